@@ -26,8 +26,7 @@ std::optional<Date> Date::fromIso8601(const QString &text)
 
 QDateTime Date::toDateTime() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_seconds * 1000.0)),
-                                          Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_seconds * 1000.0)), Qt::UTC);
 }
 
 QString Date::toIso8601() const

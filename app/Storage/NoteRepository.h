@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Features/NoteList/NoteListFilter.h"
+#include "Features/NoteList/NoteSortOrder.h"
+#include "Storage/Note.h"
+
+#include <QList>
+#include <optional>
+
+namespace mossleaf {
+
+// Storage of notes. Every operation is synchronous, thread-safe and throws DatabaseError (or
+// AppError documentCorrupted for a damaged row). Writes naming a missing row change nothing and
+// report nothing.
+class NoteRepository
+{
+public:
+    virtual ~NoteRepository() = default;
+
+    // Pinned notes first, then the sort key; every filter but trash lists only live notes.
+    virtual QList<Note> fetchNotes(const NoteListFilter &filter, NoteSortOrder sort) = 0;
+    // Finds trashed notes too.
+    virtual std::optional<Note> fetchNote(const QUuid &id) = 0;
+    virtual void insert(const Note &note) = 0;
+    // Writes every column but id and created_at from the given note.
+    virtual void update(const Note &note) = 0;
+    // The autosave of an editor: writes the note's title, body, plain text, update time and
+    // content hash only while the stored update time still equals expectedUpdatedAt; true when
+    // the row was written. Trash, favourite, pin, folder, source, sync state and kind are left
+    // as stored, so a copy loaded before a trash, star or move does not undo it.
+    virtual bool update(const Note &note, Date expectedUpdatedAt) = 0;
+    // Stamps the current time, also on a note already in the trash.
+    virtual void moveToTrash(const QUuid &id) = 0;
+    virtual void restoreFromTrash(const QUuid &id) = 0;
+    // Removes trashed notes whose trash time lies strictly before the cutoff.
+    virtual void purgeTrash(Date olderThan) = 0;
+    virtual void deletePermanently(const QUuid &id) = 0;
+    virtual void setFavorite(const QUuid &id, bool isFavorite) = 0;
+    // nullopt files the note in no folder.
+    virtual void move(const QUuid &id, const std::optional<QUuid> &folderID) = 0;
+};
+
+} // namespace mossleaf
