@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Features/Editor/Bridge/EditorDocument.h"
+#include "Features/Editor/Bridge/EditorNode.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace mossleaf {
+
+// Payload of "docChanged": the whole document after a change, with the page's plain text.
+struct DocChangedPayload
+{
+    qint64 schemaVersion = 0;
+    QString type;
+    QList<EditorNode> content;
+    QString plainText;
+
+    // Reads the payload's JSON text; throws JSONCodingError.
+    static DocChangedPayload decode(const QByteArray &json);
+
+    // The reported document; its type is always "doc", whatever the payload's type says.
+    EditorDocument document() const;
+};
+
+} // namespace mossleaf

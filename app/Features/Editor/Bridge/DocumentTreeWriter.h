@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Features/Editor/Bridge/EditorMark.h"
+#include "Features/Editor/Bridge/EditorNode.h"
+#include "Features/Editor/Bridge/JSONValue.h"
+#include "Features/Editor/Bridge/JSONWriter.h"
+
+#include <QList>
+
+namespace mossleaf {
+
+// Writes nodes, marks and attribute values with sorted keys, leaving absent fields out. A tree
+// nested deeper than DocumentTreeReader accepts is refused, so every written document reads back.
+class DocumentTreeWriter
+{
+public:
+    explicit DocumentTreeWriter(JSONWriter &writer) : m_writer(writer) {}
+
+    void writeNodes(const QList<EditorNode> &nodes, int level);
+    void writeNode(const EditorNode &node, int level);
+    void writeMark(const EditorMark &mark);
+    void writeObject(const JSONObject &object, int depth);
+    void writeValue(const JSONValue &value, int depth);
+
+private:
+    JSONWriter &m_writer;
+};
+
+} // namespace mossleaf

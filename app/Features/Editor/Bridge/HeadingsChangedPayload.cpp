@@ -1,0 +1,33 @@
+#include "Features/Editor/Bridge/HeadingsChangedPayload.h"
+
+#include "Features/Editor/Bridge/HeadingOutlineItemReader.h"
+#include "Features/Editor/Bridge/JSONCodingError.h"
+#include "Features/Editor/Bridge/JSONReader.h"
+
+namespace mossleaf {
+
+HeadingsChangedPayload HeadingsChangedPayload::decode(const QByteArray &json)
+{
+    JSONReader reader(json);
+    HeadingsChangedPayload payload;
+    bool hasHeadings = false;
+    QString key;
+    reader.beginObject();
+    while (reader.nextMember(key)) {
+        if (key == u"headings") {
+            payload.headings.clear();
+            reader.beginArray();
+            while (reader.nextElement())
+                payload.headings.append(HeadingOutlineItemReader::read(reader));
+            hasHeadings = true;
+        } else {
+            reader.skipValue();
+        }
+    }
+    reader.finish();
+    if (!hasHeadings)
+        throw JSONCodingError::dataCorrupted(QStringLiteral("headingsChanged without headings"));
+    return payload;
+}
+
+} // namespace mossleaf
