@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Services/SearchFilters.h"
+#include "Services/SearchHit.h"
+#include "Storage/DatabaseManager.h"
+#include "Storage/DatabaseValue.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <memory>
+#include <mutex>
+
+namespace mossleaf {
+
+class StatementRow;
+
+// Owns the full-text index of notes (note_fts, its rows keyed through note_fts_key so that a
+// note's row is found by rowid) and answers searches over it. Thread-safe: one mutex is held
+// for each whole operation, so the re-indexes of one note never interleave.
+class SearchIndexService
+{
+public:
+    struct FilterClauses
+    {
+        QString whereText;
+        QList<DatabaseValue> params;
+        QString joinText;
+    };
+
+    static constexpr int defaultLimit = 200;
+
+    explicit SearchIndexService(std::shared_ptr<DatabaseManager> db);
+
+    // Replaces the note's row from what is stored now; a trashed or unknown note ends with none.
+    void reindexNote(const QUuid &id);
+    void removeNote(const QUuid &id);
+    // The live notes directly in the folder, all in one transaction.
+    void reindexFolder(const QUuid &id);
+
+    // For callers whose own write already succeeded: an index failure must not turn that
+    // success into an error, so it is logged and the note (or folder) is re-indexed at the
+    // next operation of this service instead. Never throws.
+    void reindexNoteAfterWrite(const QUuid &id);
+    void reindexNotesAfterWrite(const QList<QUuid> &ids);
+    void reindexFolderAfterWrite(const QUuid &id);
+    bool hasPendingWork() const;
+    // The live notes that carry the tag, whose rows hold its name.
+    QList<QUuid> noteIDsTagged(const QUuid &tagID);
+
+    // Start-up check: when the index's row count differs from the number of live notes, the
+    // whole index is rebuilt in one transaction. Returns whether it was rebuilt.
+    bool rebuildIfStale();
+    void rebuild();
+
+    // Queries of 3 or more user-perceived characters use the full-text index, ranked by
+    // relevance; shorter ones scan titles and texts, newest first. Blank queries find nothing.
+    QList<SearchHit> search(const QString &query, const SearchFilters &filters = {},
+                            int limit = defaultLimit);
+
+    static SearchHit makeHit(const StatementRow &row);
+    static QString escapeLike(const QString &text);
+    // With a note id column given, folder and tag become tests of that column against the
+    // folder's notes or the tag's links instead of tests on the note row and a join.
+    static FilterClauses filterClauses(const SearchFilters &filters,
+                                       const QString &noteIDColumn = {});
+
+private:
+    QList<DatabaseManager::Statement> reindexStatementsLocked(const QUuid &id);
+    void reindexNotesLocked(const QList<QUuid> &ids);
+    void reindexFolderLocked(const QUuid &id);
+    void retryPendingLocked();
+
+    const std::shared_ptr<DatabaseManager> m_db;
+    mutable std::mutex m_mutex;
+    QSet<QUuid> m_pendingNotes;
+    QSet<QUuid> m_pendingFolders;
+};
+
+} // namespace mossleaf
