@@ -1,0 +1,264 @@
+#include "Features/Editor/Bridge/EditorBridge.h"
+
+#include "Features/Editor/Bridge/BridgeErrorPayload.h"
+#include "Features/Editor/Bridge/DocChangedPayload.h"
+#include "Features/Editor/Bridge/EditorBridgeDelegate.h"
+#include "Features/Editor/Bridge/EditorDocument.h"
+#include "Features/Editor/Bridge/EditorSelectionState.h"
+#include "Features/Editor/Bridge/HeadingsChangedPayload.h"
+#include "Features/Editor/Bridge/IncomingBridgeMessageType.h"
+#include "Features/Editor/Bridge/OpenAttachmentPayload.h"
+#include "Features/Editor/Bridge/OpenExternalLinkPayload.h"
+#include "Features/Editor/Bridge/SaveAttachmentPayload.h"
+#include "Storage/MossleafError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <cmath>
+#include <exception>
+
+namespace mossleaf {
+
+const QString EditorBridge::handlerName = QStringLiteral("mossleafBridge");
+
+namespace {
+
+const QString scriptGuard = QStringLiteral("window.MossleafBridge && window.MossleafBridge.");
+
+QString scriptWord(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A command argument with a JSON form, or nothing when any part of it has none.
+std::optional<QJsonValue> jsonArgument(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return QJsonValue(QJsonValue::Null);
+    case QMetaType::Bool:
+        return QJsonValue(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QJsonValue(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            return std::nullopt;
+        return QJsonValue(number);
+    }
+    case QMetaType::QString:
+        return QJsonValue(value.toString());
+    case QMetaType::QStringList: {
+        QJsonArray array;
+        for (const QString &text : value.toStringList())
+            array.append(text);
+        return array;
+    }
+    case QMetaType::QVariantList: {
+        QJsonArray array;
+        for (const QVariant &element : value.toList()) {
+            const std::optional<QJsonValue> json = jsonArgument(element);
+            if (!json)
+                return std::nullopt;
+            array.append(*json);
+        }
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const std::optional<QJsonValue> json = jsonArgument(it.value());
+            if (!json)
+                return std::nullopt;
+            object.insert(it.key(), *json);
+        }
+        return object;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+QString argumentsScript(const std::optional<QVariantMap> &args)
+{
+    if (!args)
+        return QStringLiteral("null");
+    const std::optional<QJsonValue> json = jsonArgument(QVariant(*args));
+    if (!json)
+        return QStringLiteral("null");
+    return QString::fromUtf8(QJsonDocument(json->toObject()).toJson(QJsonDocument::Compact));
+}
+
+// A JSON string literal; JSON text is also a valid script expression.
+QString stringLiteral(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+template <typename Payload> std::optional<Payload> decodePayload(const QByteArray &json)
+{
+    try {
+        return Payload::decode(json);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void EditorBridge::handle(const QJsonValue &body)
+{
+    if (!body.isObject() || !body.toObject().value(QLatin1String("type")).isString()) {
+        reportError(QStringLiteral("Malformed bridge message"));
+        return;
+    }
+    const QJsonObject message = body.toObject();
+    const QString typeText = message.value(QLatin1String("type")).toString();
+    const std::optional<IncomingBridgeMessageType> type =
+        incomingBridgeMessageTypeFromString(typeText);
+    if (!type) {
+        reportError(QStringLiteral("Unknown bridge message: ") + typeText);
+        return;
+    }
+
+    const QJsonValue payloadValue = message.value(QLatin1String("payload"));
+    QByteArray payload;
+    if (payloadValue.isUndefined() || payloadValue.isNull())
+        payload = QByteArrayLiteral("{}");
+    else if (payloadValue.isObject())
+        payload = QJsonDocument(payloadValue.toObject()).toJson(QJsonDocument::Compact);
+    else if (payloadValue.isArray())
+        payload = QJsonDocument(payloadValue.toArray()).toJson(QJsonDocument::Compact);
+    else {
+        reportError(QStringLiteral("Malformed payload for ") + typeText);
+        return;
+    }
+
+    EditorBridgeDelegate *delegate = m_delegate;
+    if (!delegate)
+        return;
+    const auto failed = [&] {
+        reportError(QStringLiteral("Failed to decode %1 payload").arg(typeText));
+    };
+    switch (*type) {
+    case IncomingBridgeMessageType::ready:
+        delegate->editorBridgeDidBecomeReady(this);
+        return;
+    case IncomingBridgeMessageType::docChanged:
+        if (const auto decoded = decodePayload<DocChangedPayload>(payload))
+            delegate->editorBridgeDidChangeDocument(this, decoded->document(), decoded->plainText);
+        else
+            failed();
+        return;
+    case IncomingBridgeMessageType::headingsChanged:
+        if (const auto decoded = decodePayload<HeadingsChangedPayload>(payload))
+            delegate->editorBridgeDidChangeHeadings(this, decoded->headings);
+        else
+            failed();
+        return;
+    case IncomingBridgeMessageType::selectionChanged:
+        if (const auto decoded = decodePayload<EditorSelectionState>(payload))
+            delegate->editorBridgeDidChangeSelection(this, *decoded);
+        else
+            failed();
+        return;
+    case IncomingBridgeMessageType::openExternalLink: {
+        const auto decoded = decodePayload<OpenExternalLinkPayload>(payload);
+        const QUrl url = decoded ? QUrl(decoded->url, QUrl::StrictMode) : QUrl();
+        const QString scheme = url.scheme().toLower();
+        if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                              scheme == QLatin1String("mailto")))
+            delegate->editorBridgeOpenExternalLink(this, url);
+        else
+            reportError(QStringLiteral("Rejected external link request"));
+        return;
+    }
+    case IncomingBridgeMessageType::saveAttachment:
+        if (const auto decoded = decodePayload<SaveAttachmentPayload>(payload))
+            delegate->editorBridgeSaveAttachment(this, *decoded);
+        else
+            failed();
+        return;
+    case IncomingBridgeMessageType::openAttachment:
+        if (const auto decoded = decodePayload<OpenAttachmentPayload>(payload))
+            delegate->editorBridgeOpenAttachment(this, *decoded);
+        else
+            failed();
+        return;
+    case IncomingBridgeMessageType::error: {
+        const auto decoded = decodePayload<BridgeErrorPayload>(payload);
+        delegate->editorBridgeDidReportError(this, decoded ? decoded->message
+                                                           : QStringLiteral("unknown error"));
+        return;
+    }
+    }
+}
+
+void EditorBridge::loadDocument(const EditorDocument &document)
+{
+    QString json;
+    try {
+        const QByteArray bytes = document.jsonData();
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        json = decoder(bytes);
+        if (decoder.hasError())
+            throw MossleafError(QStringLiteral("문서를 JSON으로 쓸 수 없습니다."));
+    } catch (const MossleafError &error) {
+        evaluateScript(scriptGuard + QStringLiteral("loadDocument(null);"));
+        reportError(error.message());
+        return;
+    }
+    evaluateScript(scriptGuard + QStringLiteral("loadDocument(") + json + QStringLiteral(");"));
+}
+
+void EditorBridge::applyCommand(const QString &name, const std::optional<QVariantMap> &args,
+                                ScriptResultHandler onResult)
+{
+    evaluateScript(scriptGuard + QStringLiteral("applyCommand(") + stringLiteral(name) +
+                       QStringLiteral(", ") + argumentsScript(args) + QStringLiteral(");"),
+                   std::move(onResult));
+}
+
+void EditorBridge::setTheme(bool isDark)
+{
+    evaluateScript(scriptGuard + QStringLiteral("setTheme({ isDark: ") + scriptWord(isDark) +
+                   QStringLiteral(" });"));
+}
+
+void EditorBridge::setEditable(bool editable)
+{
+    evaluateScript(scriptGuard + QStringLiteral("setEditable(") + scriptWord(editable) +
+                   QStringLiteral(");"));
+}
+
+void EditorBridge::focusEditor()
+{
+    evaluateScript(scriptGuard + QStringLiteral("focusEditor();"));
+}
+
+void EditorBridge::reportError(const QString &message)
+{
+    if (m_delegate)
+        m_delegate->editorBridgeDidReportError(this, message);
+}
+
+void EditorBridge::evaluateScript(const QString &script, ScriptResultHandler onResult)
+{
+    if (m_evaluator)
+        m_evaluator(script, std::move(onResult));
+}
+
+} // namespace mossleaf

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+
+class QString;
+class QUrl;
+
+namespace mossleaf {
+
+class EditorBridge;
+struct EditorDocument;
+struct EditorSelectionState;
+struct HeadingOutlineItem;
+struct OpenAttachmentPayload;
+struct SaveAttachmentPayload;
+
+// The owner of an editor page (an editor pane's state or the export renderer) receives every
+// page message through this interface, one call per message, on the GUI thread. The bridge does
+// not own its delegate: an owner detaches itself (setDelegate(nullptr)) before it goes away
+// unless it also owns the bridge.
+class EditorBridgeDelegate
+{
+public:
+    virtual ~EditorBridgeDelegate() = default;
+
+    virtual void editorBridgeDidBecomeReady(EditorBridge *bridge) = 0;
+    virtual void editorBridgeDidChangeDocument(EditorBridge *bridge, const EditorDocument &document,
+                                               const QString &plainText) = 0;
+    virtual void editorBridgeDidChangeHeadings(EditorBridge *bridge,
+                                               const QList<HeadingOutlineItem> &headings) = 0;
+    virtual void editorBridgeDidChangeSelection(EditorBridge *bridge,
+                                                const EditorSelectionState &selection) = 0;
+    // Only http, https and mailto links arrive here; the bridge rejects every other scheme.
+    virtual void editorBridgeOpenExternalLink(EditorBridge *bridge, const QUrl &url) = 0;
+    virtual void editorBridgeSaveAttachment(EditorBridge *bridge,
+                                            const SaveAttachmentPayload &attachment) = 0;
+    virtual void editorBridgeOpenAttachment(EditorBridge *bridge,
+                                            const OpenAttachmentPayload &attachment) = 0;
+    // The page's own failures and the bridge's fixed texts for messages it could not read.
+    virtual void editorBridgeDidReportError(EditorBridge *bridge, const QString &message) = 0;
+};
+
+} // namespace mossleaf

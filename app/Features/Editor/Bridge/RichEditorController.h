@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Features/Editor/Bridge/RichEditor.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QWebEnginePage;
+class QWebEngineProfile;
+
+namespace mossleaf {
+
+class EditorBridge;
+class EditorWebPage;
+class RichEditorWebView;
+
+// Owns one editor page in Qt WebEngine with its bridge: its own off-the-record profile, the
+// web channel to the page, the navigation policy, zoom and find.
+class RichEditorController : public QObject, public RichEditor
+{
+    Q_OBJECT
+
+public:
+    // Builds everything and starts loading the page.
+    explicit RichEditorController(QObject *parent = nullptr);
+    ~RichEditorController() override;
+
+    EditorBridge *bridge() const { return m_bridge.get(); }
+    QWebEnginePage *page() const;
+    // The widget that shows the page. A view can be embedded, torn down and asked for again;
+    // the page and its document stay.
+    RichEditorWebView *webView();
+
+    EditorBridgeDelegate *delegate() const;
+    void setDelegate(EditorBridgeDelegate *delegate) override;
+
+    void load(const EditorDocument &document) override;
+    void applyCommand(const QString &name,
+                      const std::optional<QVariantMap> &args = std::nullopt) override;
+    void setTheme(bool isDark) override;
+    void setEditable(bool editable) override;
+    void focusEditor() override;
+    void setPageZoom(double zoom) override;
+    void find(const QString &text, bool backwards, bool caseSensitive,
+              std::function<void(bool matchFound)> completion) override;
+    void replaceCurrentMatch(const QString &query, const QString &replacement, bool caseSensitive,
+                             std::function<void(int replacements)> completion) override;
+    void replaceAll(const QString &query, const QString &replacement, bool caseSensitive,
+                    std::function<void(int replacements)> completion) override;
+
+private:
+    void replace(const QString &command, const QString &query, const QString &replacement,
+                 bool caseSensitive, std::function<void(int replacements)> completion);
+    // False when the page could not reach the native side.
+    bool installChannel();
+    void deliverPendingError();
+
+    std::unique_ptr<EditorBridge> m_bridge;
+    QWebEngineProfile *m_profile = nullptr;
+    EditorWebPage *m_page = nullptr;
+    QPointer<RichEditorWebView> m_view;
+    // Cleared first on destruction, so no late script or find result reaches a caller that is
+    // going away with this controller.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::optional<QString> m_pendingError;
+};
+
+} // namespace mossleaf

@@ -1,0 +1,231 @@
+import { Editor } from '@tiptap/core';
+import { Details, DetailsContent, DetailsSummary } from '@tiptap/extension-details';
+import Highlight from '@tiptap/extension-highlight';
+import Image from '@tiptap/extension-image';
+import { TaskItem, TaskList } from '@tiptap/extension-list';
+import Subscript from '@tiptap/extension-subscript';
+import Superscript from '@tiptap/extension-superscript';
+import { TableKit } from '@tiptap/extension-table';
+import { TextStyleKit } from '@tiptap/extension-text-style';
+import { EditorState } from '@tiptap/pm/state';
+import StarterKit from '@tiptap/starter-kit';
+import { hasCommand, runCommand } from './commands.js';
+import { FileAttachment } from './fileAttachment.js';
+import { attachFiles } from './files.js';
+import { plainText } from './lines.js';
+import { post, postError } from './post.js';
+import { headings, selectionState } from './selectionState.js';
+
+const root = document.getElementById('editor-root');
+
+const editor = new Editor({
+  element: root,
+  extensions: [
+    StarterKit.configure({
+      // A trailing paragraph appended on the first edit would change documents nobody edited.
+      trailingNode: false,
+      link: { openOnClick: false, autolink: true, defaultProtocol: 'https' },
+    }),
+    TableKit.configure({ table: { resizable: false } }),
+    TaskList,
+    TaskItem.configure({ nested: true }),
+    TextStyleKit.configure({ backgroundColor: false, lineHeight: false }),
+    Highlight.configure({ multicolor: true }),
+    Details,
+    DetailsSummary,
+    DetailsContent,
+    Image.configure({ allowBase64: true }),
+    Subscript,
+    Superscript,
+    FileAttachment,
+  ],
+  content: { type: 'doc', content: [{ type: 'paragraph' }] },
+  editorProps: {
+    handlePaste: (view, event) =>
+      attachFiles(editor, event.clipboardData && event.clipboardData.files),
+    handleDrop: (view, event, slice, moved) => {
+      if (moved) return false;
+      const at = view.posAtCoords({ left: event.clientX, top: event.clientY });
+      return attachFiles(editor, event.dataTransfer && event.dataTransfer.files, at && at.pos);
+    },
+  },
+});
+
+// A document that could not be shown must not be edited: anything typed would be saved over
+// the note.
+let loadFailed = false;
+let wantEditable = true;
+
+function applyEditable() {
+  editor.setEditable(wantEditable && !loadFailed, false);
+}
+
+// docChanged carries the whole document, so it is coalesced: posted on the next turn for small
+// documents, after a pause proportional to its own cost for large ones. Nothing is lost: a
+// pending change is posted before another document is loaded, on blur and when the page hides.
+let changePending = false;
+let changeTimer = null;
+let lastChangeCost = 0;
+let lastHeadings = '';
+
+function postHeadings(doc) {
+  const list = headings(doc);
+  const key = JSON.stringify(list);
+  if (key === lastHeadings) return;
+  lastHeadings = key;
+  post('headingsChanged', { headings: list });
+}
+
+function flushChange() {
+  if (changeTimer !== null) clearTimeout(changeTimer);
+  changeTimer = null;
+  if (!changePending) return;
+  changePending = false;
+  const started = performance.now();
+  const { doc } = editor.state;
+  const json = doc.toJSON();
+  post('docChanged', {
+    schemaVersion: 1,
+    type: 'doc',
+    content: json.content || [],
+    plainText: plainText(doc),
+  });
+  postHeadings(doc);
+  lastChangeCost = performance.now() - started;
+}
+
+// A composition in progress is posted once the syllable is committed.
+const compositionRetryMs = 50;
+const largestPauseMs = 250;
+
+function scheduleChange(minimumDelay = 0) {
+  changePending = true;
+  if (changeTimer !== null) clearTimeout(changeTimer);
+  const pause = lastChangeCost < 4 ? 0 : Math.min(largestPauseMs, Math.ceil(lastChangeCost * 6));
+  changeTimer = setTimeout(() => {
+    changeTimer = null;
+    if (editor.view.composing) scheduleChange(compositionRetryMs);
+    else flushChange();
+  }, Math.max(pause, minimumDelay));
+}
+
+let lastSelection = '';
+let selectionTimer = null;
+
+function postSelection() {
+  selectionTimer = null;
+  const state = selectionState(editor);
+  const key = JSON.stringify(state);
+  if (key === lastSelection) return;
+  lastSelection = key;
+  post('selectionChanged', state);
+}
+
+function scheduleSelection() {
+  if (selectionTimer === null) selectionTimer = setTimeout(postSelection, 0);
+}
+
+editor.on('transaction', ({ transaction }) => {
+  if (transaction.docChanged) scheduleChange();
+  scheduleSelection();
+});
+editor.on('blur', flushChange);
+window.addEventListener('pagehide', flushChange);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') flushChange();
+});
+
+// Links open outside the page, and only when asked for: a click with Ctrl or Meta while
+// editing, a plain click while read-only. The native side checks the scheme.
+function linkAt(event) {
+  const target = event.target instanceof Element ? event.target : null;
+  return target ? target.closest('a[href]') : null;
+}
+
+root.addEventListener('click', (event) => {
+  const link = linkAt(event);
+  if (!link) return;
+  event.preventDefault();
+  if (event.ctrlKey || event.metaKey || !editor.isEditable) {
+    post('openExternalLink', { url: link.getAttribute('href') });
+  }
+}, true);
+root.addEventListener('auxclick', (event) => {
+  if (linkAt(event)) event.preventDefault();
+}, true);
+
+function emptyDocument() {
+  return editor.schema.topNodeType.createAndFill();
+}
+
+function documentFrom(input) {
+  if (input === null || typeof input !== 'object' || !Array.isArray(input.content)) {
+    throw new Error('문서 형식이 올바르지 않습니다.');
+  }
+  if (input.content.length === 0) return emptyDocument();
+  const doc = editor.schema.nodeFromJSON({ type: 'doc', content: input.content });
+  doc.check();
+  return doc;
+}
+
+function showDocument(doc) {
+  editor.view.updateState(EditorState.create({
+    schema: editor.schema,
+    doc,
+    plugins: editor.state.plugins,
+  }));
+  applyEditable();
+  postHeadings(doc);
+  scheduleSelection();
+}
+
+function guarded(action) {
+  return (...args) => {
+    try {
+      return action(...args);
+    } catch (error) {
+      postError(error);
+      return undefined;
+    }
+  };
+}
+
+window.MossleafBridge = Object.freeze({
+  // Replaces the document and its undo history. null clears the page: the native side could
+  // not encode the document and has reported that already.
+  loadDocument: guarded((input) => {
+    flushChange();
+    changePending = false;
+    try {
+      const doc = documentFrom(input);
+      loadFailed = false;
+      showDocument(doc);
+    } catch (error) {
+      loadFailed = true;
+      showDocument(emptyDocument());
+      if (input !== null) postError(`문서를 편집기에 표시할 수 없습니다: ${error.message}`);
+    }
+  }),
+  applyCommand: guarded((name, args) => {
+    if (!hasCommand(name)) {
+      postError(`알 수 없는 편집 명령입니다: ${name}`);
+      return false;
+    }
+    if (loadFailed) return name === 'replaceAll' || name === 'replaceCurrentMatch' ? 0 : false;
+    return runCommand(editor, name, args);
+  }),
+  setTheme: guarded((options) => {
+    const isDark = Boolean(options && options.isDark);
+    document.documentElement.classList.toggle('dark', isDark);
+  }),
+  setEditable: guarded((editable) => {
+    wantEditable = Boolean(editable);
+    if (!wantEditable) flushChange();
+    applyEditable();
+  }),
+  focusEditor: guarded(() => {
+    editor.commands.focus();
+  }),
+});
+
+post('ready', {});

@@ -1,0 +1,298 @@
+#include "Features/Editor/Bridge/EditorBridgeDelegate.h"
+#include "Features/Editor/Bridge/EditorDocument.h"
+#include "Features/Editor/Bridge/RichEditorController.h"
+#include "Features/Editor/Bridge/RichEditorWebView.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace mossleaf;
+
+namespace {
+
+// Counts what the page reports; the benchmarks wait on the counters.
+class CountingDelegate : public EditorBridgeDelegate
+{
+public:
+    void editorBridgeDidBecomeReady(EditorBridge *) override { ++ready; }
+    void editorBridgeDidChangeDocument(EditorBridge *, const EditorDocument &,
+                                       const QString &plainText) override
+    {
+        ++documents;
+        lastPlainTextSize = plainText.size();
+    }
+    void editorBridgeDidChangeHeadings(EditorBridge *, const QList<HeadingOutlineItem> &) override
+    {
+    }
+    void editorBridgeDidChangeSelection(EditorBridge *, const EditorSelectionState &) override {}
+    void editorBridgeOpenExternalLink(EditorBridge *, const QUrl &) override {}
+    void editorBridgeSaveAttachment(EditorBridge *, const SaveAttachmentPayload &) override {}
+    void editorBridgeOpenAttachment(EditorBridge *, const OpenAttachmentPayload &) override {}
+    void editorBridgeDidReportError(EditorBridge *, const QString &message) override
+    {
+        qWarning("page error: %s", qPrintable(message));
+    }
+
+    int ready = 0;
+    int documents = 0;
+    qsizetype lastPlainTextSize = 0;
+};
+
+// A note of about `bytes` bytes of document JSON: headings, paragraphs of mixed Korean and
+// English with marks, and lists.
+EditorDocument documentOfSize(qsizetype bytes)
+{
+    QList<EditorNode> content;
+    qsizetype size = 0;
+    int block = 0;
+    while (size < bytes) {
+        const QString number = QString::number(block);
+        if (block % 20 == 0) {
+            content.append(EditorNode(
+                QStringLiteral("heading"), JSONObject{{QStringLiteral("level"), 2}},
+                QList<EditorNode>{EditorNode::textNode(QStringLiteral("제목 ") + number)}));
+        } else if (block % 7 == 0) {
+            QList<EditorNode> items;
+            for (int item = 0; item < 3; ++item)
+                items.append(
+                    EditorNode(QStringLiteral("listItem"), std::nullopt,
+                               QList<EditorNode>{EditorNode::paragraph(
+                                   QStringLiteral("항목 item %1 of block ").arg(item) + number)}));
+            content.append(EditorNode(QStringLiteral("bulletList"), std::nullopt, items));
+        } else {
+            content.append(EditorNode(
+                QStringLiteral("paragraph"), std::nullopt,
+                QList<EditorNode>{
+                    EditorNode::textNode(
+                        QStringLiteral("오늘 회의에서 논의한 내용을 정리합니다. ")),
+                    EditorNode::textNode(QStringLiteral("Important point ") + number,
+                                         QList<EditorMark>{EditorMark(QStringLiteral("bold"))}),
+                    EditorNode::textNode(QStringLiteral(
+                        " and the rest of the sentence that follows it, 그리고 마무리."))}));
+        }
+        size += 260;
+        ++block;
+    }
+    EditorDocument document(content);
+    while (document.jsonData().size() < bytes)
+        document.content.append(EditorNode::paragraph(QStringLiteral("추가 문단 padding text")));
+    return document;
+}
+
+// Runs the event loop until the condition holds. QTest::qWaitFor sleeps between turns, which
+// slows down the page's resource reads served on the GUI thread and would distort the figures.
+bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    const QDeadlineTimer deadline(timeoutMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition() || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    return condition();
+}
+
+QVariant evaluate(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    waitFor([&] { return done; });
+    return result;
+}
+
+struct ReadyPage
+{
+    ReadyPage(bool shown)
+    {
+        controller = std::make_unique<RichEditorController>();
+        controller->setDelegate(&delegate);
+        if (shown) {
+            controller->webView()->resize(1000, 800);
+            controller->webView()->show();
+        }
+        waitFor([&] { return delegate.ready > 0; });
+    }
+
+    CountingDelegate delegate;
+    std::unique_ptr<RichEditorController> controller;
+};
+
+void BM_ControllerToReady(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ReadyPage page(false);
+        if (page.delegate.ready == 0)
+            state.SkipWithError("no ready");
+        state.PauseTiming();
+        page.controller.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ControllerToReady)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_LoadDocumentUntilRendered(benchmark::State &state)
+{
+    const EditorDocument document = documentOfSize(state.range(0));
+    ReadyPage page(false);
+    for (auto _ : state) {
+        page.controller->load(document);
+        const int length =
+            evaluate(page.controller->page(),
+                     QStringLiteral("document.getElementById('editor-root').innerHTML.length"))
+                .toInt();
+        if (length < state.range(0) / 4)
+            state.SkipWithError("document not rendered");
+    }
+    state.counters["json_bytes"] = double(document.jsonData().size());
+}
+BENCHMARK(BM_LoadDocumentUntilRendered)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// From a real key press in the view to the decoded document arriving at the delegate.
+void BM_KeystrokeToDocChanged(benchmark::State &state)
+{
+    const EditorDocument document = documentOfSize(state.range(0));
+    ReadyPage page(true);
+    page.controller->load(document);
+    page.controller->applyCommand(QStringLiteral("goToLine"),
+                                  QVariantMap{{QStringLiteral("line"), 3}});
+    page.controller->focusEditor();
+    QWidget *input = page.controller->webView()->focusProxy();
+    input->setFocus();
+    waitFor([&] {
+        return evaluate(page.controller->page(),
+                        QStringLiteral("document.activeElement.classList.contains('ProseMirror')"))
+            .toBool();
+    });
+    for (auto _ : state) {
+        const int before = page.delegate.documents;
+        QTest::keyClick(input, Qt::Key_A);
+        if (!waitFor([&] { return page.delegate.documents > before; }, 10000))
+            state.SkipWithError("no docChanged");
+    }
+}
+BENCHMARK(BM_KeystrokeToDocChanged)
+    ->Arg(1 << 20)
+    ->Arg(100 << 10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+
+// Main-thread time the page spends on one keystroke: the transaction with its DOM update, the
+// selection report and, when it is not coalesced, the docChanged post. Measured inside the
+// page.
+void BM_KeystrokePageWork(benchmark::State &state)
+{
+    const EditorDocument document = documentOfSize(state.range(0));
+    ReadyPage page(true);
+    page.controller->load(document);
+    page.controller->applyCommand(QStringLiteral("goToLine"),
+                                  QVariantMap{{QStringLiteral("line"), 3}});
+    QWebEnginePage *webPage = page.controller->page();
+    evaluate(webPage, QStringLiteral("0"));
+    // The timers the keystroke queued (selection report, docChanged post when not coalesced)
+    // run before the one queued here, so its start closes the keystroke's work: an upper bound,
+    // since anything else the page ran in between counts too.
+    const QString keystroke = QStringLiteral(R"JS(
+        (() => {
+          const view = document.querySelector('.ProseMirror').editor.view;
+          window.__work = null;
+          const start = performance.now();
+          view.dispatch(view.state.tr.insertText('a'));
+          const synchronous = performance.now() - start;
+          setTimeout(() => { window.__work = performance.now() - start; }, 0);
+          return synchronous;
+        })()
+    )JS");
+    // The first keystrokes after a load compile the page's code paths; they are counted apart.
+    QVariant firstKeystroke;
+    for (int warmUp = 0; warmUp < 3; ++warmUp) {
+        evaluate(webPage, keystroke);
+        waitFor([&] {
+            const QVariant work = evaluate(webPage, QStringLiteral("window.__work"));
+            if (work.isValid() && !work.isNull() && !firstKeystroke.isValid())
+                firstKeystroke = work;
+            return work.isValid() && !work.isNull();
+        });
+    }
+    std::vector<double> samples;
+    double transactions = 0;
+    for (auto _ : state) {
+        transactions += evaluate(webPage, keystroke).toDouble();
+        QVariant work;
+        waitFor(
+            [&] {
+                work = evaluate(webPage, QStringLiteral("window.__work"));
+                return work.isValid() && !work.isNull();
+            },
+            10000);
+        const double ms = work.toDouble();
+        state.SetIterationTime(ms / 1000.0);
+        samples.push_back(ms);
+    }
+    // The docChanged post itself, when the coalescing timer fires.
+    const QVariant flushMs = evaluate(webPage, QStringLiteral(R"JS(
+        (() => {
+          const editor = document.querySelector('.ProseMirror').editor;
+          editor.view.dispatch(editor.state.tr.insertText('b'));
+          const start = performance.now();
+          editor.emit('blur', { editor, event: new FocusEvent('blur'), transaction: editor.state.tr });
+          return performance.now() - start;
+        })()
+    )JS"));
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+        state.counters["median_ms"] = samples.at(samples.size() / 2);
+        state.counters["p90_ms"] = samples.at(samples.size() * 9 / 10);
+        state.counters["worst_ms"] = samples.back();
+        state.counters["first_keystroke_ms"] = firstKeystroke.toDouble();
+        state.counters["over_16ms"] = double(
+            std::count_if(samples.cbegin(), samples.cend(), [](double ms) { return ms > 16; }));
+        state.counters["transaction_ms"] = transactions / double(samples.size());
+    }
+    state.counters["docChanged_post_ms"] = flushMs.toDouble();
+}
+BENCHMARK(BM_KeystrokePageWork)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(100);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
