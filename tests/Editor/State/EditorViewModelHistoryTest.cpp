@@ -1,0 +1,246 @@
+#include "Features/Editor/Bridge/OpenAttachmentPayload.h"
+#include "Features/Editor/Bridge/SaveAttachmentPayload.h"
+#include "PaneTestSupport.h"
+#include "QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace mossleaf {
+namespace {
+
+class EditorViewModelHistoryTest : public PaneTest
+{
+protected:
+    EditorViewModelHistoryTest() : pane(makePane()), note(makeNote("t", "start"))
+    {
+        await((*pane)->load(note.id));
+    }
+
+    QStringList storedTagNames()
+    {
+        QStringList names;
+        for (const Tag &tag : tags.tags(note.id))
+            names.append(tag.name);
+        return names;
+    }
+
+    std::unique_ptr<Pane> pane;
+    Note note;
+};
+
+TEST_F(EditorViewModelHistoryTest, TagEditsStoreTheWholeListAndTellTheWindow)
+{
+    const Tag work = tags.findOrCreateTag("Work");
+    await((*pane)->addTag(work));
+    await((*pane)->addTag(work));
+    EXPECT_EQ(pane->tagChanges, 1) << "a tag the note carries is not added again";
+
+    await((*pane)->createAndAddTag("  work "));
+    EXPECT_EQ((*pane)->noteTags().size(), 1) << "the existing tag in other letter case";
+    await((*pane)->createAndAddTag("개인"));
+    EXPECT_EQ(storedTagNames(), QStringList({"Work", "개인"}));
+
+    await((*pane)->removeTag(Tag{QUuid::createUuid(), "never attached", std::nullopt}));
+    EXPECT_EQ(pane->tagChanges, 3);
+    EXPECT_EQ(storedTagNames(), QStringList({"Work", "개인"}));
+    await((*pane)->removeTag(work));
+    EXPECT_EQ(storedTagNames(), QStringList({"개인"}));
+}
+
+TEST_F(EditorViewModelHistoryTest, TagEditsWaitForTheNotesTagsToLoad)
+{
+    const Tag kept = tags.findOrCreateTag("kept");
+    tags.replaceTags(note.id, {kept.id});
+    auto fresh = makePane();
+    // Tries a tag edit the moment the note is applied, while its tags are still on their way.
+    std::optional<QFuture<void>> early;
+    QObject::connect(fresh->model.get(), &EditorViewModel::changed, [&] {
+        if ((*fresh)->note() && !early)
+            early = (*fresh)->addTag(tags.findOrCreateTag("new"));
+    });
+    await((*fresh)->load(note.id));
+    ASSERT_TRUE(early);
+    await(*early);
+    EXPECT_TRUE((*fresh)->errorMessage());
+    ASSERT_EQ((*fresh)->noteTags().size(), 1);
+    EXPECT_EQ(storedTagNames(), QStringList({"kept"}));
+}
+
+TEST_F(EditorViewModelHistoryTest, FailedTagChangeShowsWhatIsStored)
+{
+    const Tag first = tags.findOrCreateTag("first");
+    await((*pane)->addTag(first));
+    db->execute("CREATE TRIGGER refuse BEFORE INSERT ON note_tag BEGIN SELECT RAISE(ABORT, "
+                "'locked'); END;");
+    await((*pane)->addTag(tags.findOrCreateTag("second")));
+    settle();
+    EXPECT_TRUE((*pane)->errorMessage());
+    ASSERT_EQ((*pane)->noteTags().size(), 1);
+    EXPECT_EQ((*pane)->noteTags().first().id, first.id);
+}
+
+TEST_F(EditorViewModelHistoryTest, TagMadeWhileThePaneMovedOnStillReachesItsNote)
+{
+    const Note other = makeNote("other", "");
+    const QFuture<void> adding = (*pane)->createAndAddTag("늦은 태그");
+    const QFuture<void> switching = (*pane)->load(other.id);
+    await(adding);
+    await(switching);
+    settle();
+    EXPECT_EQ(storedTagNames(), QStringList({"늦은 태그"}));
+    EXPECT_TRUE(tags.tags(other.id).isEmpty());
+}
+
+TEST_F(EditorViewModelHistoryTest, SavedVersionHoldsTextTypedWithinThePause)
+{
+    type(*pane, "just typed");
+    advanceClock(10);
+    await((*pane)->saveVersion());
+    EXPECT_EQ(stored(note.id).plainText, "just typed");
+    ASSERT_EQ((*pane)->revisions().size(), 1);
+    EXPECT_EQ((*pane)->revisions().first().reason, NoteRevisionReason::manualSnapshot);
+    EXPECT_EQ((*pane)->revisions().first().plainText, "just typed");
+    EXPECT_EQ((*pane)->lastRevisionSnapshotAt(), clock);
+
+    await((*pane)->snapshotBeforeAIApply());
+    EXPECT_EQ((*pane)->revisions().first().reason, NoteRevisionReason::beforeLLMReplace);
+    EXPECT_EQ((*pane)->lastRevisionSnapshotAt(), clock);
+}
+
+TEST_F(EditorViewModelHistoryTest, RestoreKeepsPendingEditsAndNoLateSaveUndoesIt)
+{
+    type(*pane, "version one");
+    await((*pane)->saveVersion());
+    const NoteRevision one = (*pane)->revisions().first();
+    type(*pane, "typed after the version");
+    await((*pane)->restoreRevision(one));
+
+    EXPECT_EQ((*pane)->lastPlainText(), "version one");
+    EXPECT_EQ(pane->page->loads.last(), EditorDocument::fromPlainText("version one"));
+    EXPECT_FALSE((*pane)->hasUnsavedChanges());
+    EXPECT_FALSE((*pane)->externalConflict());
+    ASSERT_GE((*pane)->revisions().size(), 2);
+    EXPECT_EQ((*pane)->revisions().first().reason, NoteRevisionReason::beforeRestore);
+    EXPECT_EQ((*pane)->revisions().first().plainText, "typed after the version");
+    EXPECT_EQ(pane->updates.last().plainText, "version one");
+
+    QTest::qWait(900);
+    settle();
+    EXPECT_EQ(stored(note.id).plainText, "version one");
+    EXPECT_EQ((*pane)->baseUpdatedAt(), stored(note.id).updatedAt);
+}
+
+TEST_F(EditorViewModelHistoryTest, RevisionWithAnUnreadableBodyRestoresAsItsPlainText)
+{
+    Note broken = stored(note.id);
+    broken.documentJSON = "not json";
+    broken.plainText = "first\nsecond";
+    const NoteRevision revision =
+        revisions.createSnapshot(broken, NoteRevisionReason::manualSnapshot);
+    await((*pane)->restoreRevision(revision));
+    EXPECT_EQ(pane->page->loads.last(), EditorDocument::fromPlainText("first\nsecond"));
+    EXPECT_EQ(stored(note.id).documentJSON, "not json");
+}
+
+TEST_F(EditorViewModelHistoryTest, DiagramIsRestoredAsADiagram)
+{
+    Note diagram = notes.createDiagramNote(std::nullopt);
+    diagram = NoteUseCase::updatedNote(diagram, "d", QByteArray("<svg>old</svg>"), QString());
+    notes.save(diagram);
+    await((*pane)->load(diagram.id));
+    (*pane)->updateSVGText("<svg>new</svg>");
+    await((*pane)->saveVersion());
+    (*pane)->updateSVGText("<svg>newest</svg>");
+    await((*pane)->saveNow());
+
+    const NoteRevision version = (*pane)->revisions().first();
+    await((*pane)->restoreRevision(version));
+    EXPECT_EQ((*pane)->svgText(), "<svg>new</svg>");
+    EXPECT_FALSE((*pane)->currentDocument());
+
+    (*pane)->setTitle("renamed");
+    (*pane)->commitTitle();
+    await((*pane)->saveNow());
+    EXPECT_EQ(stored(diagram.id).documentJSON, "<svg>new</svg>");
+    EXPECT_EQ(stored(diagram.id).title, "renamed");
+}
+
+TEST_F(EditorViewModelHistoryTest, FailedRestoreLeavesThePaneAsItWas)
+{
+    await((*pane)->restoreRevision(NoteRevision{}));
+    EXPECT_TRUE((*pane)->errorMessage());
+    EXPECT_EQ((*pane)->lastPlainText(), "start");
+}
+
+TEST_F(EditorViewModelHistoryTest, AINoteGoesIntoTheOpenNotesFolderAndIsNotOpened)
+{
+    await((*pane)->createNote("요약 결과", "line 1\nline 2"));
+    const QList<Note> all = notes.notes(NoteListFilter::all());
+    const auto created = std::find_if(all.cbegin(), all.cend(),
+                                      [](const Note &n) { return n.title == "요약 결과"; });
+    ASSERT_NE(created, all.cend());
+    EXPECT_EQ(created->plainText, "line 1\nline 2");
+    EXPECT_EQ(created->folderID, std::nullopt);
+    EXPECT_EQ((*pane)->title(), "t");
+}
+
+TEST_F(EditorViewModelHistoryTest, PageEventsUpdateThePane)
+{
+    const QList<HeadingOutlineItem> headings = {{3, 1, "제목"}, {20, 2, "소제목"}};
+    (*pane)->editorBridgeDidChangeHeadings(nullptr, headings);
+    EXPECT_EQ((*pane)->headingOutline(), headings);
+
+    EditorSelectionState selection;
+    selection.line = 4;
+    selection.activeMarks = {"bold"};
+    (*pane)->editorBridgeDidChangeSelection(nullptr, selection);
+    EXPECT_EQ((*pane)->selection(), selection);
+
+    (*pane)->editorBridgeOpenExternalLink(nullptr, QUrl("https://example.com/a"));
+    EXPECT_EQ(pane->opened, QList<QUrl>({QUrl("https://example.com/a")}));
+
+    (*pane)->editorBridgeDidReportError(nullptr, "Failed to decode docChanged payload");
+    EXPECT_EQ((*pane)->errorMessage(), "Failed to decode docChanged payload");
+}
+
+TEST_F(EditorViewModelHistoryTest, AttachmentsAreStoredAndOpenedSafely)
+{
+    const QString base = directory.filePath("Attachments");
+    (*pane)->editorBridgeSaveAttachment(nullptr, {"A1", "doc.PDF", "application/pdf", "JVBERi0="});
+    (*pane)->editorBridgeSaveAttachment(nullptr, {"A2", "notes.txt", "text/plain", "aGVsbG8="});
+    (*pane)->editorBridgeSaveAttachment(nullptr,
+                                        {"A3", "run.sh", "text/plain", "IyEvYmluL3NoCg=="});
+    settle();
+    EXPECT_FALSE((*pane)->errorMessage());
+    const QString script = QDir(base).filePath("A3/run.sh");
+    ASSERT_TRUE(QFile::exists(script));
+    EXPECT_FALSE(QFile::permissions(script) & (QFile::ExeOwner | QFile::ExeUser));
+
+    (*pane)->editorBridgeOpenAttachment(nullptr, {"A1", "doc.PDF"});
+    settle();
+    EXPECT_EQ((*pane)->pdfPreviewURL(), QDir(base).filePath("A1/doc.PDF"));
+
+    (*pane)->editorBridgeOpenAttachment(nullptr, {"A2", "notes.txt"});
+    settle();
+    EXPECT_EQ(pane->opened,
+              QList<QUrl>({QUrl::fromLocalFile(QDir(base).filePath("A2/notes.txt"))}));
+
+    (*pane)->editorBridgeOpenAttachment(nullptr, {"A3", "run.sh"});
+    settle();
+    EXPECT_EQ(pane->opened.size(), 1);
+    EXPECT_EQ((*pane)->errorMessage(), "실행할 수 있는 첨부파일은 보안을 위해 열 수 없습니다.");
+
+    (*pane)->editorBridgeOpenAttachment(nullptr, {"A9", "gone.txt"});
+    settle();
+    EXPECT_EQ((*pane)->errorMessage(),
+              "첨부파일을 찾을 수 없습니다. 원본이 이동되거나 삭제되었을 수 있습니다.");
+
+    (*pane)->editorBridgeSaveAttachment(nullptr, {"A4", "x.bin", "", "not base64!"});
+    settle();
+    EXPECT_EQ((*pane)->errorMessage(), "첨부파일 데이터를 읽을 수 없습니다.");
+}
+
+} // namespace
+} // namespace mossleaf
