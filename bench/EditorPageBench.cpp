@@ -2,18 +2,15 @@
 #include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditorController.h"
 #include "Features/Editor/Bridge/RichEditorWebView.h"
+#include "WaitFor.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QJsonObject>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,24 +85,6 @@ EditorDocument documentOfSize(qsizetype bytes)
     while (document.jsonData().size() < bytes)
         document.content.append(EditorNode::paragraph(QStringLiteral("추가 문단 padding text")));
     return document;
-}
-
-// Runs the event loop until the condition holds. QTest::qWaitFor sleeps between turns, which
-// slows down the page's resource reads served on the GUI thread and would distort the figures.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 60000)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    const QDeadlineTimer deadline(timeoutMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition() || deadline.hasExpired())
-            loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
-    return condition();
 }
 
 QVariant evaluate(QWebEnginePage *page, const QString &script)

@@ -297,6 +297,28 @@ TEST_F(EditorViewModelSavingTest, FailedSaveShowsTheErrorAndKeepsTheEdits)
     EXPECT_EQ(stored(note.id).plainText, "unsaved");
 }
 
+TEST_F(EditorViewModelSavingTest, OpeningAnotherNoteAfterAFailedSaveKeepsTheEdits)
+{
+    const Note first = makeNote("first", "");
+    const Note second = makeNote("second", "");
+    auto pane = makePane();
+    await((*pane)->load(first.id));
+    db->execute("CREATE TRIGGER refuse BEFORE UPDATE ON note BEGIN SELECT RAISE(ABORT, 'disk "
+                "full'); END;");
+    type(*pane, "unsaved");
+    await((*pane)->load(second.id));
+
+    ASSERT_TRUE((*pane)->note());
+    EXPECT_EQ((*pane)->note()->id, first.id);
+    EXPECT_TRUE((*pane)->hasUnsavedChanges());
+    ASSERT_TRUE((*pane)->errorMessage());
+
+    db->execute("DROP TRIGGER refuse;");
+    await((*pane)->load(second.id));
+    EXPECT_EQ(stored(first.id).plainText, "unsaved");
+    EXPECT_EQ((*pane)->note()->id, second.id);
+}
+
 TEST_F(EditorViewModelSavingTest, UnreadableBodyIsKeptAsARevisionBeforeTheFirstEditReplacesIt)
 {
     Note note = makeNote("t", "line one\nline two");

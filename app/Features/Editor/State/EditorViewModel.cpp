@@ -283,6 +283,10 @@ QFuture<void> EditorViewModel::load(const std::optional<QUuid> &noteID)
               [this, noteID, generation] {
                   if (generation != m_loadGeneration)
                       return done();
+                  // A save that failed for another reason than a conflict keeps the pane on
+                  // its note, so the edits are not replaced by the next note's body.
+                  if (m_note && m_hasUnsavedChanges && !m_externalConflict)
+                      return done();
                   m_autosave->cancel();
                   return preserveRefusedEdits()
                       .then(this,
