@@ -39,6 +39,7 @@ public:
     {
     }
     void replaceAll(const QString &, const QString &, bool, std::function<void(int)>) override {}
+    void flushPendingChanges(std::function<void()> completion) override { completion(); }
 };
 
 // Mixed Korean and English lines of about 80 characters up to the given UTF-8 size.

@@ -42,17 +42,25 @@ Note NoteRevisionUseCase::restore(const QUuid &revisionID) const
     const std::optional<Note> current = m_noteRepository->fetchNote(revision->noteID);
     if (!current)
         throw AppError::documentCorrupted();
-    createSnapshot(*current, NoteRevisionReason::beforeRestore);
 
     Note restored = *current;
     restored.documentJSON = revision->documentJSON;
     restored.plainText = revision->plainText;
     restored.contentHash = NoteUseCase::contentHash(restored.plainText);
     restored.updatedAt = Date::now();
-    // Guarded by the update time just read: a save landing after the snapshot is neither
-    // overwritten nor missing from the history.
+    // The write comes first and is guarded by the update time just read: a save landing in
+    // between is neither overwritten nor followed by a stray safety copy, and the history (with
+    // the revision being restored) is left as it was.
     if (!m_noteRepository->update(restored, current->updatedAt))
         throw RestoreConflictError();
+    try {
+        createSnapshot(*current, NoteRevisionReason::beforeRestore);
+    } catch (...) {
+        // Without its safety copy the restore must not stand: put the replaced text back,
+        // unless someone saved the note since.
+        m_noteRepository->update(*current, restored.updatedAt);
+        throw;
+    }
     m_searchIndex->reindexNoteAfterWrite(restored.id);
     return restored;
 }

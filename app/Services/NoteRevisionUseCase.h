@@ -29,9 +29,9 @@ public:
     // Newest first.
     QList<NoteRevision> revisions(const QUuid &noteID) const;
     NoteRevision createSnapshot(const Note &note, NoteRevisionReason reason) const;
-    // Keeps the current state as a beforeRestore revision, then writes the revision's body and
-    // text. Throws AppError documentCorrupted when the revision or its note is gone, and
-    // RestoreConflictError when the note was saved meanwhile (nothing is overwritten then).
+    // Writes the revision's body and text and keeps the replaced state as a beforeRestore
+    // revision, both or neither. Throws AppError documentCorrupted when the revision or its note
+    // is gone, and RestoreConflictError when the note was saved meanwhile (nothing changes then).
     Note restore(const QUuid &revisionID) const;
 
 private:

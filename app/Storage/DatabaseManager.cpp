@@ -7,25 +7,13 @@
 
 namespace mossleaf {
 
-namespace {
-
-// Enough for every fixed statement of the application; texts built per call beyond it make the
-// cache start over rather than grow without bound.
-constexpr qsizetype statementCacheLimit = 128;
-
-} // namespace
-
-// Returns a cached statement to a clean state whichever way its use ends, so that it holds no
-// read transaction and no stale parameters between calls.
+// Prepared for one call and finalized whichever way that call ends, so no statement outlives
+// it and none holds a read transaction open between calls.
 class DatabaseManager::PreparedStatement
 {
 public:
     explicit PreparedStatement(sqlite3_stmt *statement) : m_statement(statement) {}
-    ~PreparedStatement()
-    {
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-    }
+    ~PreparedStatement() { sqlite3_finalize(m_statement); }
     PreparedStatement(const PreparedStatement &) = delete;
     PreparedStatement &operator=(const PreparedStatement &) = delete;
 
@@ -55,7 +43,6 @@ DatabaseManager::DatabaseManager(const QString &databasePath) : m_databasePath(d
 
 DatabaseManager::~DatabaseManager()
 {
-    releaseCachedStatements();
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -123,19 +110,14 @@ void DatabaseManager::requireConnection() const
 sqlite3_stmt *DatabaseManager::prepareLocked(const QString &sql)
 {
     requireConnection();
-    if (sqlite3_stmt *cached = m_statements.value(sql))
-        return cached;
     sqlite3_stmt *statement = nullptr;
-    const int result = sqlite3_prepare_v3(m_db, sql.toUtf8().constData(), -1,
-                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const int result =
+        sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr);
     if (result != SQLITE_OK || !statement) {
         const QString message = lastErrorMessageLocked();
         sqlite3_finalize(statement);
         throw DatabaseError::prepareFailed(message);
     }
-    if (m_statements.size() >= statementCacheLimit)
-        releaseCachedStatements();
-    m_statements.insert(sql, statement);
     return statement;
 }
 
@@ -187,13 +169,6 @@ qint64 DatabaseManager::executeLocked(const QString &sql, const QList<DatabaseVa
     if (result != SQLITE_DONE && result != SQLITE_ROW)
         throw DatabaseError::stepFailed(lastErrorMessageLocked());
     return sqlite3_changes64(m_db);
-}
-
-void DatabaseManager::releaseCachedStatements()
-{
-    for (sqlite3_stmt *statement : std::as_const(m_statements))
-        sqlite3_finalize(statement);
-    m_statements.clear();
 }
 
 } // namespace mossleaf

@@ -3,7 +3,6 @@
 #include "Storage/DatabaseValue.h"
 #include "Storage/StatementRow.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -55,6 +54,13 @@ public:
         return rows;
     }
 
+    template <typename Mapper>
+    auto query(const QString &sql, Mapper &&map)
+        -> QList<std::invoke_result_t<Mapper &, const StatementRow &>>
+    {
+        return query(sql, {}, std::forward<Mapper>(map));
+    }
+
     // Runs all statements inside one BEGIN IMMEDIATE transaction, or none of them: the first
     // failure rolls everything back and is thrown unchanged. Transactions do not nest.
     void transaction(const QList<Statement> &statements);
@@ -70,13 +76,10 @@ private:
     sqlite3_stmt *prepareLocked(const QString &sql);
     void bindLocked(const QList<DatabaseValue> &params, sqlite3_stmt *statement);
     qint64 executeLocked(const QString &sql, const QList<DatabaseValue> &params);
-    void releaseCachedStatements();
 
     const QString m_databasePath;
     sqlite3 *m_db = nullptr;
     mutable std::mutex m_mutex;
-    // Prepared once per SQL text; the statement texts of the application are a small fixed set.
-    QHash<QString, sqlite3_stmt *> m_statements;
 };
 
 } // namespace mossleaf

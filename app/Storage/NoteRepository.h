@@ -18,7 +18,8 @@ public:
     virtual ~NoteRepository() = default;
 
     // Pinned notes first, then the sort key; every filter but trash lists only live notes.
-    virtual QList<Note> fetchNotes(const NoteListFilter &filter, NoteSortOrder sort) = 0;
+    virtual QList<Note> fetchNotes(const NoteListFilter &filter,
+                                   NoteSortOrder sort = NoteSortOrder::updatedDescending) = 0;
     // Finds trashed notes too.
     virtual std::optional<Note> fetchNote(const QUuid &id) = 0;
     virtual void insert(const Note &note) = 0;

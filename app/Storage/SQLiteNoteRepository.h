@@ -21,7 +21,8 @@ public:
     // takes its default.
     static Note note(const StatementRow &row);
 
-    QList<Note> fetchNotes(const NoteListFilter &filter, NoteSortOrder sort) override;
+    QList<Note> fetchNotes(const NoteListFilter &filter,
+                           NoteSortOrder sort = NoteSortOrder::updatedDescending) override;
     std::optional<Note> fetchNote(const QUuid &id) override;
     void insert(const Note &note) override;
     void update(const Note &note) override;

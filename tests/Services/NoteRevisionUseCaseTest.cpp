@@ -3,6 +3,9 @@
 #include "QtPrinters.h"
 #include "Services/RestoreConflictError.h"
 #include "Storage/AppError.h"
+#include "Storage/DatabaseError.h"
+
+#include <utility>
 
 namespace mossleaf {
 namespace {
@@ -117,19 +120,49 @@ TEST_F(NoteRevisionUseCaseTest, RestoreOfATrashedNoteLeavesItInTheTrash)
 
 // A pane's save landing between the restore's read and its write is neither overwritten nor
 // missing from the history.
+// A note repository over which another writer saves a note right after it was read.
+class SaveAfterReadRepository : public SQLiteNoteRepository
+{
+public:
+    using SQLiteNoteRepository::SQLiteNoteRepository;
+    std::optional<Note> fetchNote(const QUuid &id) override
+    {
+        std::optional<Note> read = SQLiteNoteRepository::fetchNote(id);
+        if (read && std::exchange(armed, false)) {
+            Note typed = *read;
+            typed.plainText = QStringLiteral("typed meanwhile");
+            typed.updatedAt = read->updatedAt.addingSeconds(1);
+            SQLiteNoteRepository::update(typed);
+        }
+        return read;
+    }
+    bool armed = false;
+};
+
 TEST_F(NoteRevisionUseCaseTest, SaveDuringARestoreIsNotOverwrittenUnseen)
 {
     const Note note = makeNote("", "old");
     const NoteRevision revision =
         revisions.createSnapshot(note, NoteRevisionReason::manualSnapshot);
-    // The pane's save happens right after the restore took its safety copy.
-    db->execute(QStringLiteral(
-        "CREATE TEMP TRIGGER concurrent_save AFTER INSERT ON main.note_revision "
-        "WHEN NEW.reason = 'beforeRestore' BEGIN "
-        "UPDATE note SET plain_text = 'typed meanwhile', updated_at = updated_at + 1 "
-        "WHERE id = NEW.note_id; END;"));
-    EXPECT_THROW(revisions.restore(revision.id), RestoreConflictError);
+    auto racing = std::make_shared<SaveAfterReadRepository>(db);
+    const NoteRevisionUseCase restoring(revisionRepository, racing, index);
+    racing->armed = true;
+    EXPECT_THROW(restoring.restore(revision.id), RestoreConflictError);
     EXPECT_EQ(notes.note(note.id)->plainText, "typed meanwhile");
+    EXPECT_EQ(revisions.revisions(note.id), QList<NoteRevision>{revision});
+}
+
+TEST_F(NoteRevisionUseCaseTest, RestoreWithoutItsSafetyCopyDoesNotStand)
+{
+    const Note note = makeNote("", "old");
+    const NoteRevision revision =
+        revisions.createSnapshot(note, NoteRevisionReason::manualSnapshot);
+    notes.save(NoteUseCase::updatedNote(*notes.note(note.id), "", QByteArray("{}"), "current"));
+    db->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON main.note_revision "
+                               "WHEN NEW.reason = 'beforeRestore' BEGIN "
+                               "SELECT RAISE(ABORT, 'disk full'); END;"));
+    EXPECT_THROW(revisions.restore(revision.id), DatabaseError);
+    EXPECT_EQ(notes.note(note.id)->plainText, "current");
 }
 
 } // namespace

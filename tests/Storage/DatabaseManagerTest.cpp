@@ -235,7 +235,8 @@ TEST_F(DatabaseManagerTest, FailingMapperEndsTheQueryAndLeavesTheConnectionUsabl
                                     }),
                  AppError);
     EXPECT_EQ(calls, 3);
-    // The statement was reset: the same text runs again from its first row and holds no lock.
+    // The statement was finalized: the same text runs again from its first row and holds no
+    // lock.
     EXPECT_EQ(names(), (QList<QString>{"a", "b", "c", "d"}));
     database.db->transaction({{QStringLiteral("DELETE FROM item;"), {}}});
     EXPECT_TRUE(names().isEmpty());
@@ -305,7 +306,7 @@ TEST_F(DatabaseManagerTest, ConcurrentCallersNeverInterleaveTransactions)
 
 TEST_F(DatabaseManagerTest, ManyDistinctStatementTextsStayCorrect)
 {
-    // More texts than the statement cache keeps: every one must still run as written.
+    // Many texts built per call, each prepared and finalized in its own call.
     for (int index = 0; index < 300; ++index) {
         database.db->execute(
             QStringLiteral("INSERT INTO item (name, score) VALUES ('n%1', %1);").arg(index));

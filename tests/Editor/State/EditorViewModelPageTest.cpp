@@ -1,4 +1,5 @@
 #include "Features/Editor/Bridge/RichEditorController.h"
+#include "Features/Editor/State/SaveCoordinator.h"
 #include "PaneTestSupport.h"
 #include "QtPrinters.h"
 
@@ -37,6 +38,26 @@ TEST_F(EditorViewModelPageTest, OpeningANoteInThePageWritesNothingAndTypingIsSto
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->hasUnsavedChanges(); }, 10000));
     EXPECT_TRUE(stored(note.id).plainText.contains("끝에 추가"));
     EXPECT_TRUE(stored(note.id).plainText.startsWith("첫 문단"));
+}
+
+// The page posts an edit a moment after it happens; a flush right behind the keystroke must
+// still store it.
+TEST_F(EditorViewModelPageTest, FlushingRightAfterAnEditStoresIt)
+{
+    const Note note = makeNote("페이지", "첫 문단");
+    const Note other = makeNote("다른 노트", "다른 본문");
+    auto pane = makeRealPane();
+    await(pane->load(note.id));
+
+    pane->applyCommand("insertTextAtEnd", QVariantMap{{"text", "종료 직전"}});
+    await(SaveCoordinator::shared().flushAll());
+    EXPECT_TRUE(stored(note.id).plainText.contains("종료 직전"));
+
+    pane->applyCommand("insertTextAtEnd", QVariantMap{{"text", "전환 직전"}});
+    await(pane->load(other.id));
+    EXPECT_TRUE(stored(note.id).plainText.contains("전환 직전"));
+    EXPECT_EQ(pane->note()->id, other.id);
+    EXPECT_FALSE(pane->hasUnsavedChanges());
 }
 
 TEST_F(EditorViewModelPageTest, ReplaceAllReportsThePagesCount)

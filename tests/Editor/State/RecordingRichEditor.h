@@ -46,6 +46,7 @@ public:
         QList<Search> searches;
         QList<Replacement> currentReplacements;
         QList<Replacement> allReplacements;
+        int flushes = 0;
     };
 
     // The calls outlive the editor, which its pane owns.
@@ -76,6 +77,13 @@ public:
                     std::function<void(int)> completion) override
     {
         m_calls->allReplacements.append({query, replacement, caseSensitive, std::move(completion)});
+    }
+    // A recorded page has no edits of its own waiting.
+    void flushPendingChanges(std::function<void()> completion) override
+    {
+        ++m_calls->flushes;
+        if (completion)
+            completion();
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -134,7 +135,21 @@ void EditorBridge::handle(const QJsonValue &body)
         return;
     }
 
-    const QJsonValue payloadValue = message.value(QLatin1String("payload"));
+    if (*type == IncomingBridgeMessageType::ready) {
+        // A new page numbers its changes from zero; whatever the old one posted is gone.
+        stopWaitingForChanges();
+        m_receivedChanges = 0;
+    }
+    deliver(*type, typeText, message.value(QLatin1String("payload")));
+    if (*type == IncomingBridgeMessageType::docChanged) {
+        ++m_receivedChanges;
+        runDueWaiters();
+    }
+}
+
+void EditorBridge::deliver(IncomingBridgeMessageType type, const QString &typeText,
+                           const QJsonValue &payloadValue)
+{
     QByteArray payload;
     if (payloadValue.isUndefined() || payloadValue.isNull())
         payload = QByteArrayLiteral("{}");
@@ -153,7 +168,7 @@ void EditorBridge::handle(const QJsonValue &body)
     const auto failed = [&] {
         reportError(QStringLiteral("Failed to decode %1 payload").arg(typeText));
     };
-    switch (*type) {
+    switch (type) {
     case IncomingBridgeMessageType::ready:
         delegate->editorBridgeDidBecomeReady(this);
         return;
@@ -253,6 +268,36 @@ void EditorBridge::reportError(const QString &message)
 {
     if (m_delegate)
         m_delegate->editorBridgeDidReportError(this, message);
+}
+
+void EditorBridge::whenChangesReceived(int count, std::function<void()> action)
+{
+    m_changeWaiters.push_back({count, std::move(action)});
+    runDueWaiters();
+}
+
+void EditorBridge::stopWaitingForChanges()
+{
+    while (!m_changeWaiters.empty()) {
+        const std::function<void()> action = std::move(m_changeWaiters.front().action);
+        m_changeWaiters.erase(m_changeWaiters.begin());
+        action();
+    }
+}
+
+void EditorBridge::runDueWaiters()
+{
+    // An action may hand over a change itself, and so make later waiters due.
+    for (;;) {
+        const auto due = std::find_if(
+            m_changeWaiters.begin(), m_changeWaiters.end(),
+            [this](const ChangeWaiter &waiter) { return waiter.count <= m_receivedChanges; });
+        if (due == m_changeWaiters.end())
+            return;
+        const std::function<void()> action = std::move(due->action);
+        m_changeWaiters.erase(due);
+        action();
+    }
 }
 
 void EditorBridge::evaluateScript(const QString &script, ScriptResultHandler onResult)

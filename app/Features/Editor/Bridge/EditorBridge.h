@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Editor/Bridge/IncomingBridgeMessageType.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
@@ -7,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace mossleaf {
 
@@ -51,11 +54,30 @@ public:
     // Reports a failure of the page's host through the delegate's error operation.
     void reportError(const QString &message);
 
+    // Runs `action` once `count` docChanged messages have arrived since the page last posted
+    // "ready" (the page numbers its changes the same way), at once when they have. Channel
+    // messages and script results travel apart, so this is how a change taken straight from
+    // the page is kept behind the ones it posted before.
+    void whenChangesReceived(int count, std::function<void()> action);
+    // Runs every waiting action now: the messages they wait for can no longer arrive.
+    void stopWaitingForChanges();
+
 private:
+    struct ChangeWaiter
+    {
+        int count = 0;
+        std::function<void()> action;
+    };
+
+    void deliver(IncomingBridgeMessageType type, const QString &typeText,
+                 const QJsonValue &payloadValue);
     void evaluateScript(const QString &script, ScriptResultHandler onResult = {});
+    void runDueWaiters();
 
     EditorBridgeDelegate *m_delegate = nullptr;
     ScriptEvaluator m_evaluator;
+    int m_receivedChanges = 0;
+    std::vector<ChangeWaiter> m_changeWaiters;
 };
 
 } // namespace mossleaf

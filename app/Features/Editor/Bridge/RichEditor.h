@@ -45,6 +45,11 @@ public:
                                      std::function<void(int replacements)> completion) = 0;
     virtual void replaceAll(const QString &query, const QString &replacement, bool caseSensitive,
                             std::function<void(int replacements)> completion) = 0;
+
+    // The page reports edits a little later than they happen. Any edit it has not reported yet
+    // reaches the delegate's document operation before the completion runs; with nothing
+    // pending, or no page ready, the completion runs without one.
+    virtual void flushPendingChanges(std::function<void()> completion) = 0;
 };
 
 } // namespace mossleaf

@@ -7,6 +7,8 @@
 #include "Features/Editor/Bridge/WebEditorResources.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineFindTextResult>
@@ -57,6 +59,25 @@ QString readResource(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// The result of MossleafBridge.takePendingChange(): the number of changes the page handed out
+// before the taken one, and the taken docChanged payload, if any.
+struct TakenChange
+{
+    int changesBefore = 0;
+    QJsonValue change;
+};
+
+std::optional<TakenChange> takenChange(const QVariant &result)
+{
+    if (result.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+    const QJsonValue changesBefore = object.value(QLatin1String("changesBefore"));
+    if (!changesBefore.isDouble())
+        return std::nullopt;
+    return TakenChange{changesBefore.toInt(), object.value(QLatin1String("change"))};
+}
+
 int replacementCount(const QVariant &result)
 {
     bool ok = false;
@@ -104,6 +125,10 @@ RichEditorController::RichEditorController(QObject *parent)
 
     m_view = new RichEditorWebView;
     m_view->setPage(m_page);
+
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_pageRunning = true; });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            &RichEditorController::pageGone);
 
     if (indexUrl && channelReady)
         m_page->load(*indexUrl);
@@ -260,6 +285,55 @@ void RichEditorController::replace(const QString &command, const QString &query,
             completion(replacementCount(result));
         };
     m_bridge->applyCommand(command, args, std::move(onResult));
+}
+
+void RichEditorController::flushPendingChanges(std::function<void()> completion)
+{
+    const Completion flush = std::make_shared<std::function<void()>>(std::move(completion));
+    if (!m_pageRunning) {
+        finishFlush(flush);
+        return;
+    }
+    m_flushes.append(flush);
+    m_page->runJavaScript(
+        QStringLiteral("window.MossleafBridge && window.MossleafBridge.takePendingChange();"),
+        [this, alive = std::weak_ptr<bool>(m_alive), flush](const QVariant &result) {
+            const std::shared_ptr<bool> living = alive.lock();
+            if (living && *living)
+                takePendingChange(result, flush);
+        });
+}
+
+void RichEditorController::takePendingChange(const QVariant &result, const Completion &flush)
+{
+    const std::optional<TakenChange> taken = takenChange(result);
+    if (!taken) {
+        // A page that is not ready yet has nothing to report.
+        finishFlush(flush);
+        return;
+    }
+    m_bridge->whenChangesReceived(taken->changesBefore, [this, change = taken->change, flush] {
+        if (!change.isNull())
+            m_bridge->handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("docChanged")},
+                                         {QStringLiteral("payload"), change}});
+        finishFlush(flush);
+    });
+}
+
+void RichEditorController::finishFlush(const Completion &flush)
+{
+    m_flushes.removeOne(flush);
+    const std::function<void()> completion = std::exchange(*flush, {});
+    if (completion)
+        completion();
+}
+
+void RichEditorController::pageGone()
+{
+    m_pageRunning = false;
+    m_bridge->stopWaitingForChanges();
+    for (const Completion &flush : std::exchange(m_flushes, {}))
+        finishFlush(flush);
 }
 
 } // namespace mossleaf

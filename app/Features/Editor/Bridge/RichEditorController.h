@@ -2,6 +2,7 @@
 
 #include "Features/Editor/Bridge/RichEditor.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -50,13 +51,20 @@ public:
                              std::function<void(int replacements)> completion) override;
     void replaceAll(const QString &query, const QString &replacement, bool caseSensitive,
                     std::function<void(int replacements)> completion) override;
+    // The completion runs once, on the GUI thread; never after this controller is gone.
+    void flushPendingChanges(std::function<void()> completion) override;
 
 private:
+    using Completion = std::shared_ptr<std::function<void()>>;
+
     void replace(const QString &command, const QString &query, const QString &replacement,
                  bool caseSensitive, std::function<void(int replacements)> completion);
     // False when the page could not reach the native side.
     bool installChannel();
     void deliverPendingError();
+    void takePendingChange(const QVariant &result, const Completion &flush);
+    void finishFlush(const Completion &flush);
+    void pageGone();
 
     std::unique_ptr<EditorBridge> m_bridge;
     QWebEngineProfile *m_profile = nullptr;
@@ -66,6 +74,9 @@ private:
     // going away with this controller.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::optional<QString> m_pendingError;
+    // False while no page runs: before loading, without resources, after its process ended.
+    bool m_pageRunning = false;
+    QList<Completion> m_flushes;
 };
 
 } // namespace mossleaf

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
@@ -141,7 +142,7 @@ EditorViewModel::EditorViewModel(NoteUseCase noteUseCase, TagUseCase tagUseCase,
     // when it started.
     m_autosave =
         std::make_unique<AutosaveService>([pane = QPointer<EditorViewModel>(this)](const Note &) {
-            return pane ? pane->saveNow() : done();
+            return pane ? pane->storeStaged() : done();
         });
 }
 
@@ -458,6 +459,24 @@ void EditorViewModel::registerFlush()
 }
 
 QFuture<void> EditorViewModel::saveNow()
+{
+    // The page reports an edit a moment after it happens; a save asked for now includes it.
+    QFuture<void> taken = takePageChanges();
+    if (taken.isFinished())
+        return storeStaged();
+    return taken.then(this, [this] { return storeStaged(); }).unwrap();
+}
+
+QFuture<void> EditorViewModel::takePageChanges()
+{
+    auto taken = std::make_shared<QPromise<void>>();
+    QFuture<void> future = taken->future();
+    taken->start();
+    m_richEditor->flushPendingChanges([taken] { taken->finish(); });
+    return future;
+}
+
+QFuture<void> EditorViewModel::storeStaged()
 {
     if (!m_note || !m_hasUnsavedChanges)
         return done();

@@ -229,6 +229,10 @@ private:
     template <typename Field, typename Value> void assign(Field &field, Value &&value);
     Date now() const;
     QFuture<void> flushStaged();
+    // Finishes once the page has handed over every edit it had not reported yet.
+    QFuture<void> takePageChanges();
+    // Stores the staged note, or waits for the save already storing it.
+    QFuture<void> storeStaged();
     QFuture<bool> preserveRefusedEdits();
     QFuture<void> fetchAndApply(const std::optional<QUuid> &noteID, quint64 loadGeneration);
     void clearPane();

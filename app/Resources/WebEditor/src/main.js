@@ -76,22 +76,35 @@ function postHeadings(doc) {
   post('headingsChanged', { headings: list });
 }
 
-function flushChange() {
+// Changes handed out since the page started, posted or taken; the native side counts the
+// same way.
+let handedOutChanges = 0;
+
+// The pending change's payload, no longer pending, or null when there is none.
+function takeChange() {
   if (changeTimer !== null) clearTimeout(changeTimer);
   changeTimer = null;
-  if (!changePending) return;
+  if (!changePending) return null;
   changePending = false;
   const started = performance.now();
   const { doc } = editor.state;
   const json = doc.toJSON();
-  post('docChanged', {
+  const payload = {
     schemaVersion: 1,
     type: 'doc',
     content: json.content || [],
     plainText: plainText(doc),
-  });
-  postHeadings(doc);
+  };
+  handedOutChanges += 1;
   lastChangeCost = performance.now() - started;
+  return payload;
+}
+
+function flushChange() {
+  const payload = takeChange();
+  if (payload === null) return;
+  post('docChanged', payload);
+  postHeadings(editor.state.doc);
 }
 
 // A composition in progress is posted once the syllable is committed.
@@ -225,6 +238,14 @@ window.MossleafBridge = Object.freeze({
   }),
   focusEditor: guarded(() => {
     editor.commands.focus();
+  }),
+  // Returns the pending change instead of posting it, as JSON text, with the number of changes
+  // handed out before it: the native side delivers it after those, whichever way it travels.
+  takePendingChange: guarded(() => {
+    const changesBefore = handedOutChanges;
+    const change = takeChange();
+    if (change !== null) postHeadings(editor.state.doc);
+    return JSON.stringify({ changesBefore, change });
   }),
 });
 
