@@ -111,8 +111,7 @@ sqlite3_stmt *DatabaseManager::prepareLocked(const QString &sql)
 {
     requireConnection();
     sqlite3_stmt *statement = nullptr;
-    const int result =
-        sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr);
+    const int result = sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr);
     if (result != SQLITE_OK || !statement) {
         const QString message = lastErrorMessageLocked();
         sqlite3_finalize(statement);
@@ -133,8 +132,9 @@ void DatabaseManager::bindLocked(const QList<DatabaseValue> &params, sqlite3_stm
             // A null pointer would bind NULL; an empty text must stay text.
             const char *characters = utf8.isNull() ? "" : utf8.constData();
             // The explicit length keeps a text whole even when it holds a NUL character.
-            result = sqlite3_bind_text(statement, position, characters, int(utf8.size()),
-                                       SQLITE_TRANSIENT);
+            result =
+                sqlite3_bind_text64(statement, position, characters, sqlite3_uint64(utf8.size()),
+                                    SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         case DatabaseValue::Type::integer:

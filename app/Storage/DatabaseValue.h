@@ -10,8 +10,8 @@
 
 namespace mossleaf {
 
-// One statement parameter, bound by the rule of its type. Text is bound up to its first NUL
-// character; an empty blob stays a zero-length BLOB, never NULL.
+// One statement parameter, bound by the rule of its type. Text is bound whole with its length,
+// a NUL character inside it included; an empty blob stays a zero-length BLOB, never NULL.
 class DatabaseValue
 {
 public:

@@ -19,7 +19,7 @@ class StatementRow
 public:
     explicit StatementRow(sqlite3_stmt *statement) : m_statement(statement) {}
 
-    // Decoded as UTF-8 up to the first NUL byte.
+    // Decoded as UTF-8 over the column's whole length, so a NUL character inside stays.
     std::optional<QString> text(int column) const;
     std::optional<qint64> int64(int column) const;
     std::optional<qint64> integer(int column) const { return int64(column); }

@@ -131,6 +131,36 @@ TEST(SchemaMigratorTest, FailingStepIsRolledBackWithItsVersionRow)
         EXPECT_EQ(error.text(), "duplicate column name: kind");
     }
     EXPECT_EQ(storedVersions(*database.db), versionsUpTo(3));
+
+    // The next start picks up at the first step that is not recorded.
+    database.db->execute(QStringLiteral("ALTER TABLE note DROP COLUMN kind;"));
+    SchemaMigrator::migrate(*database.db);
+    EXPECT_EQ(storedVersions(*database.db), versionsUpTo(SchemaMigrator::latestVersion()));
+}
+
+TEST(SchemaMigratorTest, StepFailingHalfwayLeavesNoneOfItsStatementsAndResumesLater)
+{
+    TestDatabase database(TestDatabase::Schema::empty);
+    // A table holding the name of step 1's first index: its two tables are made, then the
+    // index fails.
+    database.db->execute(QStringLiteral("CREATE TABLE idx_note_folder (x);"));
+
+    try {
+        SchemaMigrator::migrate(*database.db);
+        FAIL() << "the name clash went unnoticed";
+    } catch (const DatabaseError &error) {
+        EXPECT_EQ(error.text(), "there is already a table named idx_note_folder");
+    }
+    EXPECT_FALSE(hasObject(database, "table", "folder"));
+    EXPECT_FALSE(hasObject(database, "table", "note"));
+    EXPECT_FALSE(hasObject(database, "table", "tag"));
+    EXPECT_TRUE(storedVersions(*database.db).isEmpty());
+
+    database.db->execute(QStringLiteral("DROP TABLE idx_note_folder;"));
+    SchemaMigrator::migrate(*database.db);
+    EXPECT_TRUE(hasObject(database, "index", "idx_note_folder"));
+    EXPECT_TRUE(hasObject(database, "table", "note_sync_state"));
+    EXPECT_EQ(storedVersions(*database.db), versionsUpTo(SchemaMigrator::latestVersion()));
 }
 
 } // namespace
