@@ -103,6 +103,8 @@ TEST(BridgePayloadTest, MalformedPayloadsFailWhole)
          R"({"from":0,"to":0,"empty":1,"line":1,"column":1,"selectedText":"","activeMarks":[],"activeBlockType":"paragraph"})"},
         {"selection fractional from", selectionState,
          R"({"from":0.5,"to":0,"empty":true,"line":1,"column":1,"selectedText":"","activeMarks":[],"activeBlockType":"paragraph"})"},
+        {"selection from below the integer range", selectionState,
+         R"({"from":-9223372036854775809,"to":0,"empty":true,"line":1,"column":1,"selectedText":"","activeMarks":[],"activeBlockType":"paragraph"})"},
         {"selection without activeMarks", selectionState,
          R"({"from":0,"to":0,"empty":true,"line":1,"column":1,"selectedText":"","activeBlockType":"paragraph"})"},
         {"selection null required", selectionState,

@@ -204,6 +204,11 @@ TEST(EditorDocumentTest, DocumentFieldsAreKeptAsRead)
     EXPECT_EQ(document.jsonData(),
               QByteArray(R"({"content":[],"schemaVersion":9223372036854775807,"type":"page"})"));
 
+    EXPECT_EQ(EditorDocument::decode(
+                  R"({"schemaVersion":-9223372036854775808,"type":"doc","content":[]})")
+                  .schemaVersion,
+              std::numeric_limits<qint64>::min());
+
     // Whole values in any spelling are integers.
     EXPECT_EQ(
         EditorDocument::decode(R"({"schemaVersion":2.0,"type":"doc","content":[]})").schemaVersion,
@@ -229,6 +234,7 @@ TEST(EditorDocumentTest, DecodeFailsWithoutPartialResult)
         R"({"schemaVersion":"1","type":"doc","content":[]})",
         R"({"schemaVersion":1.5,"type":"doc","content":[]})",
         R"({"schemaVersion":9223372036854775808,"type":"doc","content":[]})",
+        R"({"schemaVersion":-9223372036854775809,"type":"doc","content":[]})",
         R"({"schemaVersion":1,"type":5,"content":[]})",
         R"({"schemaVersion":1,"type":"doc","content":{}})",
         R"({"schemaVersion":1,"type":"doc","content":[{"text":"no type"}]})",
@@ -256,6 +262,10 @@ TEST(EditorDocumentTest, DecodeFailsWithoutPartialResult)
         "{\"schemaVersion\":1,\"type\":\"a\tb\",\"content\":[]}",
         "{\"schemaVersion\":1,\"type\":\"\xff\",\"content\":[]}",
         "{\"schemaVersion\":1,\"type\":\"\xed\xa0\x80\",\"content\":[]}",
+        "{\"schemaVersion\":1,\"type\":\"\xc0\xaf\",\"content\":[]}",
+        "{\"schemaVersion\":1,\"type\":\"\xe0\x80\xaf\",\"content\":[]}",
+        "{\"schemaVersion\":1,\"type\":\"\xf4\x90\x80\x80\",\"content\":[]}",
+        "{\"schemaVersion\":1,\"type\":\"\xbf\",\"content\":[]}",
         "{\"schemaVersion\":1,\"type\":\"doc\",\"content\":[]}\xe2\x82",
         "{\"schemaVersion\":1,\"type\":\"doc\",\"content\":[]",
     };
@@ -326,10 +336,16 @@ TEST(EditorDocumentTest, DeepTreesBuiltByCodeDoNotExhaustTheStack)
     document = EditorDocument();
     EXPECT_EQ(copy.plainText(), QStringLiteral("leaf"));
 
-    JSONValue value(QStringLiteral("bottom"));
-    for (int level = 0; level < depth; ++level)
-        value = level % 2 == 0 ? JSONValue(JSONArray{std::move(value)})
-                               : JSONValue(JSONObject{{QStringLiteral("k"), std::move(value)}});
+    auto deepValue = [depth](const QString &bottom) {
+        JSONValue value(bottom);
+        for (int level = 0; level < depth; ++level)
+            value = level % 2 == 0 ? JSONValue(JSONArray{std::move(value)})
+                                   : JSONValue(JSONObject{{QStringLiteral("k"), std::move(value)}});
+        return value;
+    };
+    const JSONValue value = deepValue(QStringLiteral("bottom"));
+    EXPECT_EQ(value, deepValue(QStringLiteral("bottom")));
+    EXPECT_NE(value, deepValue(QStringLiteral("other")));
     const EditorDocument deepAttributes(
         {EditorNode(QStringLiteral("image"), JSONObject{{QStringLiteral("v"), value}})});
     EXPECT_THROW(deepAttributes.jsonData(), JSONCodingError);
@@ -351,6 +367,15 @@ TEST(EditorDocumentTest, EqualityIsFieldByField)
     EXPECT_NE(JSONValue(), JSONValue(JSONObject{}));
     EXPECT_EQ(JSONValue(2), JSONValue(2.0));
     EXPECT_EQ(JSONValue(0.0), JSONValue(-0.0));
+    const JSONObject ab{{QStringLiteral("a"), 1}, {QStringLiteral("b"), JSONArray{true, nullptr}}};
+    EXPECT_EQ(JSONValue(ab), JSONValue(JSONObject{{QStringLiteral("b"), JSONArray{true, nullptr}},
+                                                  {QStringLiteral("a"), 1}}));
+    EXPECT_NE(JSONValue(ab),
+              JSONValue(JSONObject{{QStringLiteral("a"), 1},
+                                   {QStringLiteral("c"), JSONArray{true, nullptr}}}));
+    EXPECT_NE(JSONValue(ab), JSONValue(JSONObject{{QStringLiteral("a"), 1}}));
+    EXPECT_NE(JSONValue(JSONArray{1, 2}), JSONValue(JSONArray{2, 1}));
+    EXPECT_NE(JSONValue(JSONArray{1}), JSONValue(JSONArray{1, 1}));
 
     EditorDocument document({base});
     EditorDocument renamed = document;

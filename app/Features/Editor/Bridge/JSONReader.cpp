@@ -380,6 +380,9 @@ qint64 JSONReader::readInteger()
             std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), integer);
         if (error == std::errc() && stop == ascii.constData() + ascii.size())
             return integer;
+        // Rounded to a double, -9223372036854775809 would pass the range test below as -2^63.
+        m_position = number.begin;
+        fail("Expected an integer");
     }
     // 2^63 is exactly representable and already out of range.
     constexpr double limit = 9223372036854775808.0;

@@ -1,5 +1,6 @@
 #include "Features/Editor/Bridge/JSONValue.h"
 
+#include <utility>
 #include <vector>
 
 namespace mossleaf {
@@ -51,27 +52,56 @@ std::optional<bool> JSONValue::boolean() const
     return std::nullopt;
 }
 
-// Spelled out rather than defaulted: clang 14 recurses without end when it defaults this through
-// QMap's constrained operator==.
+// Spelled out rather than defaulted (clang 14 recurses without end when it defaults this through
+// QMap's constrained operator==), and iterative so that deep values cannot exhaust the stack.
 bool JSONValue::operator==(const JSONValue &other) const
 {
-    if (kind() != other.kind())
-        return false;
-    switch (kind()) {
-    case Kind::string:
-        return *string() == *other.string();
-    case Kind::number:
-        return std::get<double>(m_value) == std::get<double>(other.m_value);
-    case Kind::boolean:
-        return std::get<bool>(m_value) == std::get<bool>(other.m_value);
-    case Kind::object:
-        return *object() == *other.object();
-    case Kind::array:
-        return *array() == *other.array();
-    case Kind::null:
-        return true;
+    std::vector<std::pair<const JSONValue *, const JSONValue *>> pending{{this, &other}};
+    while (!pending.empty()) {
+        const auto [left, right] = pending.back();
+        pending.pop_back();
+        if (left->kind() != right->kind())
+            return false;
+        switch (left->kind()) {
+        case Kind::string:
+            if (*left->string() != *right->string())
+                return false;
+            break;
+        case Kind::number:
+            if (*left->number() != *right->number())
+                return false;
+            break;
+        case Kind::boolean:
+            if (*left->boolean() != *right->boolean())
+                return false;
+            break;
+        case Kind::object: {
+            const JSONObject &leftObject = *left->object();
+            const JSONObject &rightObject = *right->object();
+            if (leftObject.size() != rightObject.size())
+                return false;
+            for (auto l = leftObject.cbegin(), r = rightObject.cbegin(); l != leftObject.cend();
+                 ++l, ++r) {
+                if (l.key() != r.key())
+                    return false;
+                pending.emplace_back(&l.value(), &r.value());
+            }
+            break;
+        }
+        case Kind::array: {
+            const JSONArray &leftArray = *left->array();
+            const JSONArray &rightArray = *right->array();
+            if (leftArray.size() != rightArray.size())
+                return false;
+            for (qsizetype index = 0; index < leftArray.size(); ++index)
+                pending.emplace_back(&leftArray[index], &rightArray[index]);
+            break;
+        }
+        case Kind::null:
+            break;
+        }
     }
-    Q_UNREACHABLE();
+    return true;
 }
 
 } // namespace mossleaf
