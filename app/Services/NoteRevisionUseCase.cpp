@@ -58,7 +58,13 @@ Note NoteRevisionUseCase::restore(const QUuid &revisionID) const
     } catch (...) {
         // Without its safety copy the restore must not stand: put the replaced text back,
         // unless someone saved the note since.
-        m_noteRepository->update(*current, restored.updatedAt);
+        try {
+            m_noteRepository->update(*current, restored.updatedAt);
+        } catch (...) {
+            // The restored text stays stored after all, so its index row has to follow it.
+            m_searchIndex->reindexNoteAfterWrite(restored.id);
+            throw;
+        }
         throw;
     }
     m_searchIndex->reindexNoteAfterWrite(restored.id);

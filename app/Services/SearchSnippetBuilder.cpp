@@ -58,6 +58,18 @@ QString withBlanksForLineFeeds(QString text)
     return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// The text on one line, then cut: a blank splits "\r\n" into two characters, so the cut is
+// counted after the line feeds are gone.
+QString fallbackSnippet(const QString &text, int length)
+{
+    const QString line = withBlanksForLineFeeds(text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    qsizetype cut = 0;
+    for (int clusters = 0; clusters < length && finder.toNextBoundary() > 0; ++clusters)
+        cut = finder.position();
+    return line.left(cut);
+}
+
 } // namespace
 
 SearchSnippetBuilder::Snippet
@@ -65,13 +77,8 @@ SearchSnippetBuilder::highlightedSnippet(const QString &text, const QString &que
 {
     const QString needle = foldedText(query.trimmed());
     const qsizetype reach = std::max(radius, 0);
-    if (needle.isEmpty()) {
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-        qsizetype cut = 0;
-        for (int clusters = 0; clusters < fallbackLength && finder.toNextBoundary() > 0; ++clusters)
-            cut = finder.position();
-        return {withBlanksForLineFeeds(text.left(cut)), QString(), QString()};
-    }
+    if (needle.isEmpty())
+        return {fallbackSnippet(text, fallbackLength), QString(), QString()};
 
     // Walks the text's clusters once, folding as it goes, and stops at the first folded
     // occurrence that begins and ends on cluster boundaries; the window's clusters after it
@@ -103,11 +110,8 @@ SearchSnippetBuilder::highlightedSnippet(const QString &text, const QString &que
         if (reach == 0)
             break;
     }
-    if (firstCluster < 0) {
-        const qsizetype clusters = boundaries.size() - 1;
-        const qsizetype cut = boundaries.at(std::min<qsizetype>(clusters, fallbackLength));
-        return {withBlanksForLineFeeds(text.left(cut)), QString(), QString()};
-    }
+    if (firstCluster < 0)
+        return {fallbackSnippet(text, fallbackLength), QString(), QString()};
 
     const qsizetype windowStart = std::max<qsizetype>(0, firstCluster - reach);
     const qsizetype windowEnd = std::min<qsizetype>(boundaries.size() - 1, endCluster + reach);

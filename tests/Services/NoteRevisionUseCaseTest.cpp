@@ -158,11 +158,31 @@ TEST_F(NoteRevisionUseCaseTest, RestoreWithoutItsSafetyCopyDoesNotStand)
     const NoteRevision revision =
         revisions.createSnapshot(note, NoteRevisionReason::manualSnapshot);
     notes.save(NoteUseCase::updatedNote(*notes.note(note.id), "", QByteArray("{}"), "current"));
-    db->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON main.note_revision "
-                               "WHEN NEW.reason = 'beforeRestore' BEGIN "
-                               "SELECT RAISE(ABORT, 'disk full'); END;"));
+    db->execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON main.note_revision "
+                       "WHEN NEW.reason = 'beforeRestore' BEGIN "
+                       "SELECT RAISE(ABORT, 'disk full'); END;"));
     EXPECT_THROW(revisions.restore(revision.id), DatabaseError);
     EXPECT_EQ(notes.note(note.id)->plainText, "current");
+}
+
+TEST_F(NoteRevisionUseCaseTest, RestoreThatCannotBeUndoneIsStillIndexed)
+{
+    const Note note = makeNote("", "old words");
+    const NoteRevision revision =
+        revisions.createSnapshot(note, NoteRevisionReason::manualSnapshot);
+    notes.save(NoteUseCase::updatedNote(*notes.note(note.id), "", QByteArray("{}"), "current"));
+    db->execute(
+        QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON main.note_revision "
+                       "WHEN NEW.reason = 'beforeRestore' BEGIN "
+                       "SELECT RAISE(ABORT, 'disk full'); END;"));
+    db->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_undo BEFORE UPDATE ON main.note "
+                               "WHEN NEW.plain_text = 'current' BEGIN "
+                               "SELECT RAISE(ABORT, 'disk full'); END;"));
+    EXPECT_THROW(revisions.restore(revision.id), DatabaseError);
+    EXPECT_EQ(notes.note(note.id)->plainText, "old words");
+    EXPECT_EQ(index->search(QStringLiteral("old words")).size(), 1);
+    EXPECT_TRUE(index->search(QStringLiteral("current")).isEmpty());
 }
 
 } // namespace

@@ -103,6 +103,21 @@ TEST(SearchSnippetBuilder, FallbackCutsWholeCharacters)
               QString(99, QLatin1Char('c')) + QStringLiteral("👍🏽"));
 }
 
+// The hundred characters are counted once line feeds are blanks, so "\r\n" counts as two.
+TEST(SearchSnippetBuilder, FallbackCountsAfterLineFeedsBecomeBlanks)
+{
+    QString text;
+    for (int line = 0; line < 60; ++line)
+        text += QStringLiteral("x\r\n");
+    QString expected;
+    for (int line = 0; line < 33; ++line)
+        expected += QStringLiteral("x\r ");
+    expected += QLatin1Char('x');
+    for (const QString &query : {QString(), QStringLiteral("zzz")})
+        EXPECT_EQ(SearchSnippetBuilder::highlightedSnippet(text, query),
+                  (Snippet{expected, QString(), QString()}));
+}
+
 TEST(SearchSnippetBuilder, HighlightIsTranslucentYellow)
 {
     const QTextCharFormat format = SearchSnippetBuilder::highlightFormat();
