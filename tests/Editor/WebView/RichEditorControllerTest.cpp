@@ -1,6 +1,7 @@
 #include "Features/Editor/Bridge/EditorBridge.h"
 #include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditorWebView.h"
+#include "Features/Editor/Bridge/WebEditorResources.h"
 #include "Fixtures.h"
 #include "OpenedUrls.h"
 #include "PageFixture.h"
@@ -19,7 +20,19 @@
 #include <QWidget>
 
 #include <csignal>
+#include <functional>
 #include <limits>
+
+// The resource functions must be declared outside any namespace.
+static void unregisterPageResources()
+{
+    Q_CLEANUP_RESOURCE(web_editor);
+}
+
+static void registerPageResources()
+{
+    Q_INIT_RESOURCE(web_editor);
+}
 
 namespace mossleaf {
 namespace {
@@ -602,6 +615,31 @@ TEST_F(RichEditorControllerTest, ReportsThePageProcessEnding)
     bool flushed = false;
     controller->flushPendingChanges([&] { flushed = true; });
     EXPECT_TRUE(flushed);
+}
+
+// Runs a function while the program carries no editor page resources.
+void withoutPageResources(const std::function<void()> &body)
+{
+    unregisterPageResources();
+    body();
+    registerPageResources();
+}
+
+TEST(RichEditorControllerLoadTest, ReportsMissingPageResourcesOnceTheOwnerAttaches)
+{
+    withoutPageResources([] {
+        EXPECT_FALSE(WebEditorResources::indexUrl());
+        RecordingDelegate delegate;
+        RichEditorController controller;
+        controller.setDelegate(&delegate);
+        const RecordingDelegate::Event *error = delegate.waitFor(Kind::error, 0, 2000);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text,
+                  QStringLiteral("WebEditor 리소스를 찾을 수 없습니다 (앱 번들 손상 가능성)."));
+        waitFor([] { return false; }, 300);
+        EXPECT_EQ(delegate.events.size(), 1);
+    });
+    EXPECT_EQ(WebEditorResources::indexUrl(), QUrl(QStringLiteral("qrc:/WebEditor/index.html")));
 }
 
 // Blocks every request of a profile, as a damaged or missing page would fail.
