@@ -1,6 +1,7 @@
 #include "Features/Editor/Bridge/EditorBridge.h"
 #include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditorWebView.h"
+#include "Features/Editor/Bridge/WebEditorResources.h"
 #include "Fixtures.h"
 #include "OpenedUrls.h"
 #include "PageFixture.h"
@@ -15,9 +16,23 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWidget>
 
+#include <csignal>
+#include <functional>
 #include <limits>
+
+// The resource functions must be declared outside any namespace.
+static void unregisterPageResources()
+{
+    Q_CLEANUP_RESOURCE(web_editor);
+}
+
+static void registerPageResources()
+{
+    Q_INIT_RESOURCE(web_editor);
+}
 
 namespace mossleaf {
 namespace {
@@ -540,6 +555,113 @@ TEST_F(RichEditorControllerTest, ReportsAnUnknownCommand)
     EXPECT_EQ(error->text, QStringLiteral("알 수 없는 편집 명령입니다: toggleBlink"));
 }
 
+const QByteArray firstDocument = QByteArrayLiteral(
+    R"({"content":[{"content":[{"text":"first","type":"text"}],"type":"paragraph"}],"schemaVersion":1,"type":"doc"})");
+
+// An edit the page has not posted yet is handed over by a flush, once, before its completion.
+TEST_F(RichEditorControllerTest, FlushHandsOverAnEditThePageHasNotPostedYet)
+{
+    loadJson(firstDocument);
+    const qsizetype before = delegate.events.size();
+    bool flushed = false;
+    controller->flushPendingChanges([&] {
+        EXPECT_EQ(delegate.count(Kind::document), 0) << "nothing was pending";
+        flushed = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return flushed; }));
+
+    // Two edits: the first is posted, the second normally still waits in the page when the
+    // flush asks right behind it.
+    evaluate(QStringLiteral(R"JS(
+        (() => {
+            const editor = document.querySelector('.ProseMirror').editor;
+            editor.view.dispatch(editor.state.tr.insertText('1', 6));
+        })();
+    )JS"));
+    ASSERT_NE(delegate.waitFor(Kind::document, before), nullptr);
+    controller->page()->runJavaScript(QStringLiteral(R"JS(
+        (() => {
+            const editor = document.querySelector('.ProseMirror').editor;
+            editor.view.dispatch(editor.state.tr.insertText('2', 7));
+        })();
+    )JS"));
+    flushed = false;
+    QStringList textsAtCompletion;
+    controller->flushPendingChanges([&] {
+        for (const RecordingDelegate::Event &event : delegate.events)
+            if (event.kind == Kind::document)
+                textsAtCompletion.append(event.text);
+        flushed = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return flushed; }));
+    EXPECT_EQ(textsAtCompletion,
+              (QStringList{QStringLiteral("first1"), QStringLiteral("first12")}));
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(delegate.count(Kind::document), 2) << "the handed-over edit is not posted again";
+}
+
+// A page whose process is gone shows nothing; the owner is told, and flushes still finish.
+TEST_F(RichEditorControllerTest, ReportsThePageProcessEnding)
+{
+    loadJson(firstDocument);
+    const qint64 pid = controller->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    const qsizetype before = delegate.events.size();
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    const RecordingDelegate::Event *error = delegate.waitFor(Kind::error, before);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text, QStringLiteral("편집기 페이지가 예기치 않게 종료되었습니다."));
+
+    bool flushed = false;
+    controller->flushPendingChanges([&] { flushed = true; });
+    EXPECT_TRUE(flushed);
+}
+
+// Runs a function while the program carries no editor page resources.
+void withoutPageResources(const std::function<void()> &body)
+{
+    unregisterPageResources();
+    body();
+    registerPageResources();
+}
+
+TEST(RichEditorControllerLoadTest, ReportsMissingPageResourcesOnceTheOwnerAttaches)
+{
+    withoutPageResources([] {
+        EXPECT_FALSE(WebEditorResources::indexUrl());
+        RecordingDelegate delegate;
+        RichEditorController controller;
+        controller.setDelegate(&delegate);
+        const RecordingDelegate::Event *error = delegate.waitFor(Kind::error, 0, 2000);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text,
+                  QStringLiteral("WebEditor 리소스를 찾을 수 없습니다 (앱 번들 손상 가능성)."));
+        waitFor([] { return false; }, 300);
+        EXPECT_EQ(delegate.events.size(), 1);
+    });
+    EXPECT_EQ(WebEditorResources::indexUrl(), QUrl(QStringLiteral("qrc:/WebEditor/index.html")));
+}
+
+// Blocks every request of a profile, as a damaged or missing page would fail.
+class BlockEverything : public QWebEngineUrlRequestInterceptor
+{
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override { info.block(true); }
+};
+
+TEST(RichEditorControllerLoadTest, ReportsAPageThatFailsToLoad)
+{
+    RecordingDelegate delegate;
+    BlockEverything blocker;
+    RichEditorController controller;
+    controller.page()->profile()->setUrlRequestInterceptor(&blocker);
+    controller.setDelegate(&delegate);
+    const RecordingDelegate::Event *error = delegate.waitFor(Kind::error, 0, 20000);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text, QStringLiteral("편집기 페이지를 불러올 수 없습니다."));
+    EXPECT_EQ(delegate.count(Kind::ready), 0);
+}
+
 // A pane view can be torn down with the view it showed and built again: it gets a new view of
 // the same page, document included.
 TEST_F(RichEditorControllerTest, GivesANewViewOfTheSamePageWhenTheOldOneIsGone)
@@ -621,9 +743,13 @@ TEST_F(NavigationTest, RefusesNavigationsThePageStarts)
     evaluate(QStringLiteral("window.open('https://example.com/popup')"));
     evaluate(QStringLiteral("location.href = 'https://example.com/away'"));
     evaluate(QStringLiteral("location.href = 'file:///etc/hosts'"));
+    evaluate(QStringLiteral("location.href = 'qrc:/WebEditor/index.html'"));
+    evaluate(QStringLiteral("location.reload()"));
     waitFor([] { return false; }, 500);
     expectPageKept(QStringLiteral("keep me"));
     EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.first().toString().toStdString();
+    EXPECT_EQ(delegate.count(Kind::error), 0) << "a refused navigation is no failure of the page";
+    EXPECT_EQ(delegate.count(Kind::ready), 1);
 }
 
 // A link clicked outside the editor content navigates for real (or asks for a new window): only

@@ -21,8 +21,10 @@ public:
     // Not owned; the page's messages reach this delegate from then on.
     virtual void setDelegate(EditorBridgeDelegate *delegate) = 0;
 
-    // Replaces the page's document. A document that cannot be encoded is reported to the
-    // delegate as an error and the page is left untouched.
+    // Replaces the page's document and its undo history. A document that cannot be encoded,
+    // or that the page cannot show, is reported to the delegate as an error, and the page is
+    // emptied and read-only until the next document loads, so the previous note is never
+    // edited in its place.
     virtual void load(const EditorDocument &document) = 0;
     // Runs one editor command; absent arguments, or arguments without a JSON form, reach the
     // page as null.

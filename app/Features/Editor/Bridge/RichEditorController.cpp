@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -20,6 +22,8 @@
 namespace mossleaf {
 
 namespace {
+
+Q_LOGGING_CATEGORY(editorControllerLog, "com.mossleaf.app.editor")
 
 // Offers the page the handler it posts to, on top of the web channel; messages posted before
 // the channel is up wait in order.
@@ -127,14 +131,24 @@ RichEditorController::RichEditorController(QObject *parent)
     m_view->setPage(m_page);
 
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_pageRunning = true; });
+    connect(m_page, &QWebEnginePage::loadingChanged, this,
+            [this, indexUrl](const QWebEngineLoadingInfo &info) {
+                // Refused navigations elsewhere end as failed loads of their own address; only
+                // the page's own failure leaves the pane without an editor.
+                if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && indexUrl &&
+                    info.url().adjusted(QUrl::RemoveFragment) == *indexUrl) {
+                    qCWarning(editorControllerLog)
+                        << "editor page failed to load:" << info.errorString();
+                    report(QStringLiteral("편집기 페이지를 불러올 수 없습니다."));
+                }
+            });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             &RichEditorController::pageGone);
 
     if (indexUrl && channelReady)
         m_page->load(*indexUrl);
     else
-        m_pendingError =
-            QStringLiteral("WebEditor 리소스를 찾을 수 없습니다 (앱 번들 손상 가능성).");
+        report(QStringLiteral("WebEditor 리소스를 찾을 수 없습니다 (앱 번들 손상 가능성)."));
 }
 
 RichEditorController::~RichEditorController()
@@ -195,6 +209,14 @@ void RichEditorController::setDelegate(EditorBridgeDelegate *delegate)
     // reaches it then, once its own construction is over.
     if (delegate && m_pendingError)
         QTimer::singleShot(0, this, &RichEditorController::deliverPendingError);
+}
+
+void RichEditorController::report(const QString &message)
+{
+    if (m_bridge->delegate())
+        m_bridge->reportError(message);
+    else
+        m_pendingError = message;
 }
 
 void RichEditorController::deliverPendingError()
@@ -328,12 +350,18 @@ void RichEditorController::finishFlush(const Completion &flush)
         completion();
 }
 
-void RichEditorController::pageGone()
+void RichEditorController::pageGone(QWebEnginePage::RenderProcessTerminationStatus status,
+                                    int exitCode)
 {
+    qCWarning(editorControllerLog)
+        << "editor page process ended, status" << status << "code" << exitCode;
     m_pageRunning = false;
     m_bridge->stopWaitingForChanges();
     for (const Completion &flush : std::exchange(m_flushes, {}))
         finishFlush(flush);
+    // The pane shows an empty view from now on and anything typed is gone with the page; the
+    // owner must know rather than take the blank view for the note.
+    report(QStringLiteral("편집기 페이지가 예기치 않게 종료되었습니다."));
 }
 
 } // namespace mossleaf

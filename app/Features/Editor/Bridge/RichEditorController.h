@@ -5,11 +5,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWebEnginePage>
 
 #include <memory>
 #include <optional>
 
-class QWebEnginePage;
 class QWebEngineProfile;
 
 namespace mossleaf {
@@ -61,10 +61,12 @@ private:
                  bool caseSensitive, std::function<void(int replacements)> completion);
     // False when the page could not reach the native side.
     bool installChannel();
+    // Reports a failure of the page itself; one found before the owner attached waits for it.
+    void report(const QString &message);
     void deliverPendingError();
     void takePendingChange(const QVariant &result, const Completion &flush);
     void finishFlush(const Completion &flush);
-    void pageGone();
+    void pageGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
 
     std::unique_ptr<EditorBridge> m_bridge;
     QWebEngineProfile *m_profile = nullptr;
