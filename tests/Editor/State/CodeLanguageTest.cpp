@@ -11,14 +11,18 @@ TEST(CodeLanguageTest, ListsEighteenLanguagesInMenuOrder)
 {
     const QList<CodeLanguageOption> &all = CodeLanguage::all();
     QStringList labels;
-    for (const CodeLanguageOption &option : all)
+    QStringList values;
+    for (const CodeLanguageOption &option : all) {
         labels.append(option.label);
+        values.append(option.value);
+    }
     EXPECT_EQ(labels, QStringList({"C", "C++", "Rust", "Swift", "Python", "Java", "JavaScript",
                                    "TypeScript", "JSON", "YAML", "XML", "HTML", "CSS", "Bash",
                                    "SQL", "CMake", "Markdown", "Plain Text"}));
-    EXPECT_EQ(all.at(17).value, "plaintext");
-    EXPECT_EQ(all.at(15).value, "cmake");
-    EXPECT_EQ(all.at(1).value, "cpp");
+    // The identifiers the editor page receives.
+    EXPECT_EQ(values, QStringList({"c", "cpp", "rust", "swift", "python", "java", "javascript",
+                                   "typescript", "json", "yaml", "xml", "html", "css", "bash",
+                                   "sql", "cmake", "markdown", "plaintext"}));
     EXPECT_EQ(&CodeLanguage::all(), &all);
 }
 

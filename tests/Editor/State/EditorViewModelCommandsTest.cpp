@@ -195,15 +195,11 @@ TEST_F(EditorViewModelCommandsTest, GoToLineAcceptsOnlyAPositiveWholeNumber)
         std::optional<qint64> line;
     };
     const Case cases[] = {
-        {"  12\t", 12},
-        {"+3", 3},
-        {"0", std::nullopt},
-        {"-4", std::nullopt},
-        {"abc", std::nullopt},
-        {"", std::nullopt},
-        {"1 2", std::nullopt},
-        {"\n5", std::nullopt},
-        {"99999999999999999999", std::nullopt},
+        {"  12\t", 12},        {"+3", 3},
+        {"0", std::nullopt},   {"-4", std::nullopt},
+        {"abc", std::nullopt}, {"", std::nullopt},
+        {"1 2", std::nullopt}, {"\n5", std::nullopt},
+        {"5\n", std::nullopt}, {"99999999999999999999", std::nullopt},
     };
     for (const Case &c : cases) {
         pane->page->commands.clear();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace mossleaf {
 namespace {
@@ -56,9 +57,11 @@ TEST_F(EditorViewModelHistoryTest, TagEditsWaitForTheNotesTagsToLoad)
     auto fresh = makePane();
     // Tries a tag edit the moment the note is applied, while its tags are still on their way.
     std::optional<QFuture<void>> early;
+    bool tried = false;
     QObject::connect(fresh->model.get(), &EditorViewModel::changed, [&] {
-        if ((*fresh)->note() && !early)
-            early = (*fresh)->addTag(tags.findOrCreateTag("new"));
+        if (!(*fresh)->note() || std::exchange(tried, true))
+            return;
+        early = (*fresh)->addTag(tags.findOrCreateTag("new"));
     });
     await((*fresh)->load(note.id));
     ASSERT_TRUE(early);
@@ -105,8 +108,62 @@ TEST_F(EditorViewModelHistoryTest, SavedVersionHoldsTextTypedWithinThePause)
     EXPECT_EQ((*pane)->lastRevisionSnapshotAt(), clock);
 
     await((*pane)->snapshotBeforeAIApply());
-    EXPECT_EQ((*pane)->revisions().first().reason, NoteRevisionReason::beforeLLMReplace);
+    // Both revisions may carry the same millisecond, so their order is not asserted here.
+    QList<NoteRevisionReason> listed;
+    for (const NoteRevision &revision : (*pane)->revisions())
+        listed.append(revision.reason);
+    EXPECT_TRUE(listed.contains(NoteRevisionReason::beforeLLMReplace));
+    EXPECT_EQ(listed.size(), 2);
     EXPECT_EQ((*pane)->lastRevisionSnapshotAt(), clock);
+}
+
+TEST_F(EditorViewModelHistoryTest, SavedVersionHoldsTheEditThePageHadNotReportedYet)
+{
+    type(*pane, "reported");
+    pane->page->unreportedText = "reported, then one more keystroke";
+    await((*pane)->saveVersion());
+    EXPECT_EQ(stored(note.id).plainText, "reported, then one more keystroke");
+    ASSERT_EQ((*pane)->revisions().size(), 1);
+    EXPECT_EQ((*pane)->revisions().first().plainText, "reported, then one more keystroke");
+}
+
+TEST_F(EditorViewModelHistoryTest, FailedTagFetchIsRetriedWhenATagEditIsRefused)
+{
+    const Tag kept = tags.findOrCreateTag("kept");
+    tags.replaceTags(note.id, {kept.id});
+    db->execute("ALTER TABLE note_tag RENAME TO note_tag_away;");
+    auto fresh = makePane();
+    await((*fresh)->load(note.id));
+    db->execute("ALTER TABLE note_tag_away RENAME TO note_tag;");
+    EXPECT_TRUE((*fresh)->errorMessage());
+    EXPECT_TRUE((*fresh)->noteTags().isEmpty());
+
+    const Tag added = tags.findOrCreateTag("added");
+    await((*fresh)->addTag(added));
+    EXPECT_EQ((*fresh)->errorMessage(), "태그를 불러오는 중입니다. 잠시 후 다시 시도해 주세요.");
+    EXPECT_EQ(storedTagNames(), QStringList({"kept"}));
+    settle();
+
+    await((*fresh)->addTag(added));
+    EXPECT_EQ(storedTagNames(), QStringList({"added", "kept"}));
+}
+
+TEST_F(EditorViewModelHistoryTest, RestoreWaitsWhileTheEditsCouldNotBeStored)
+{
+    type(*pane, "version one");
+    await((*pane)->saveVersion());
+    const NoteRevision one = (*pane)->revisions().first();
+    // Only the pane's own save fails; the restore itself could write.
+    db->execute("CREATE TRIGGER refuse BEFORE UPDATE ON note WHEN NEW.plain_text = 'unsaved' "
+                "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    type(*pane, "unsaved");
+    await((*pane)->restoreRevision(one));
+
+    ASSERT_TRUE((*pane)->errorMessage());
+    EXPECT_TRUE((*pane)->hasUnsavedChanges());
+    EXPECT_EQ((*pane)->lastPlainText(), "unsaved");
+    EXPECT_EQ((*pane)->note()->plainText, "unsaved");
+    EXPECT_EQ(reasons(note.id), QList({NoteRevisionReason::manualSnapshot}));
 }
 
 TEST_F(EditorViewModelHistoryTest, RestoreKeepsPendingEditsAndNoLateSaveUndoesIt)

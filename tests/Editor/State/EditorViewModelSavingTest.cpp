@@ -424,5 +424,28 @@ TEST_F(EditorViewModelSavingTest,
     EXPECT_EQ(reasons(note.id).size(), 1);
 }
 
+TEST_F(EditorViewModelSavingTest, FailedPeriodicRevisionIsTakenByTheNextWrittenSave)
+{
+    const Note note = makeNote("t", "");
+    auto pane = makePane();
+    await((*pane)->load(note.id));
+    db->execute("CREATE TRIGGER refuse BEFORE INSERT ON note_revision BEGIN SELECT "
+                "RAISE(ABORT, 'disk full'); END;");
+    advanceClock(300);
+    type(*pane, "one");
+    await((*pane)->saveNow());
+    settle();
+    EXPECT_EQ(stored(note.id).plainText, "one");
+    EXPECT_TRUE((*pane)->errorMessage());
+    EXPECT_TRUE(reasons(note.id).isEmpty());
+
+    db->execute("DROP TRIGGER refuse;");
+    type(*pane, "two");
+    await((*pane)->saveNow());
+    settle();
+    EXPECT_EQ(reasons(note.id), QList({NoteRevisionReason::periodicEdit}));
+    EXPECT_EQ(revisions.revisions(note.id).first().plainText, "two");
+}
+
 } // namespace
 } // namespace mossleaf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Editor/Bridge/EditorBridgeDelegate.h"
 #include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditor.h"
 
@@ -8,6 +9,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace mossleaf {
 
@@ -47,6 +49,8 @@ public:
         QList<Replacement> currentReplacements;
         QList<Replacement> allReplacements;
         int flushes = 0;
+        // Text the user typed that the page has not reported yet; a flush reports it.
+        std::optional<QString> unreportedText;
     };
 
     // The calls outlive the editor, which its pane owns.
@@ -78,10 +82,12 @@ public:
     {
         m_calls->allReplacements.append({query, replacement, caseSensitive, std::move(completion)});
     }
-    // A recorded page has no edits of its own waiting.
     void flushPendingChanges(std::function<void()> completion) override
     {
         ++m_calls->flushes;
+        if (const std::optional<QString> text = std::exchange(m_calls->unreportedText, {}))
+            m_calls->delegate->editorBridgeDidChangeDocument(
+                nullptr, EditorDocument::fromPlainText(*text), *text);
         if (completion)
             completion();
     }

@@ -286,7 +286,7 @@ QFuture<void> EditorViewModel::load(const std::optional<QUuid> &noteID)
                       return done();
                   // A save that failed for another reason than a conflict keeps the pane on
                   // its note, so the edits are not replaced by the next note's body.
-                  if (m_note && m_hasUnsavedChanges && !m_externalConflict)
+                  if (editsFailedToStore())
                       return done();
                   m_autosave->cancel();
                   return preserveRefusedEdits()
@@ -312,6 +312,11 @@ QFuture<void> EditorViewModel::flushStaged()
                   return done();
               })
         .unwrap();
+}
+
+bool EditorViewModel::editsFailedToStore() const
+{
+    return m_note && m_hasUnsavedChanges && !m_externalConflict;
 }
 
 QFuture<bool> EditorViewModel::preserveRefusedEdits()
@@ -439,8 +444,8 @@ void EditorViewModel::applyPrepared(const PreparedNote &prepared, bool isLoad)
 QFuture<void> EditorViewModel::loadTags(const QUuid &noteID, quint64 loadGeneration)
 {
     return StorageExecutor::attempt([tags = m_tagUseCase, noteID] { return tags.tags(noteID); })
-        .then(this, [this, loadGeneration](const StorageOutcome<QList<Tag>> &outcome) {
-            if (loadGeneration != m_loadGeneration)
+        .then(this, [this, noteID, loadGeneration](const StorageOutcome<QList<Tag>> &outcome) {
+            if (loadGeneration != m_loadGeneration || !m_note || m_note->id != noteID)
                 return;
             if (!outcome.succeeded()) {
                 showError(outcome.errorMessage);
@@ -557,17 +562,18 @@ QFuture<void> EditorViewModel::takePeriodicSnapshotIfNeeded(const Note &stored)
     if (elapsed < NoteRevisionUseCase::periodicSnapshotInterval)
         return done();
     // Moved now, so a save finishing before this snapshot does not take another one.
-    m_lastRevisionSnapshotAt = now();
+    const Date started = now();
+    m_lastRevisionSnapshotAt = started;
     return StorageExecutor::attempt([revisions = m_revisionUseCase, stored] {
                revisions.createSnapshot(stored, NoteRevisionReason::periodicEdit);
            })
-        .then(this, [this, previous](const StorageOutcome<std::monostate> &outcome) {
-            if (outcome.succeeded()) {
-                m_lastRevisionSnapshotAt = now();
+        .then(this, [this, previous, started](const StorageOutcome<std::monostate> &outcome) {
+            if (!outcome.succeeded())
+                showError(outcome.errorMessage);
+            // A note opened meanwhile keeps the time of its own opening.
+            if (m_lastRevisionSnapshotAt != started)
                 return;
-            }
-            m_lastRevisionSnapshotAt = previous;
-            showError(outcome.errorMessage);
+            m_lastRevisionSnapshotAt = outcome.succeeded() ? std::optional(now()) : previous;
         });
 }
 
@@ -736,7 +742,9 @@ void EditorViewModel::toggleGoToLine()
 
 void EditorViewModel::goToLine()
 {
-    static const QRegularExpression wholeNumber(QStringLiteral("^[ \\t]*([+-]?[0-9]+)[ \\t]*$"));
+    // Anchored at the very end: "$" alone would let a trailing line break through.
+    static const QRegularExpression wholeNumber(
+        QRegularExpression::anchoredPattern(QStringLiteral("[ \\t]*([+-]?[0-9]+)[ \\t]*")));
     const QRegularExpressionMatch match = wholeNumber.match(m_goToLineInput);
     if (!match.hasMatch())
         return;
@@ -812,6 +820,9 @@ bool EditorViewModel::tagsEditable()
     // Storing a list built before the note's tags arrived would drop the tags it already has.
     if (!m_tagsLoaded) {
         showError(tagsNotLoadedMessage());
+        // The tags are asked for again, so that a fetch that failed does not block tag edits
+        // until the note is reopened.
+        loadTags(m_note->id, m_loadGeneration);
         return false;
     }
     return true;
@@ -921,9 +932,23 @@ QFuture<void> EditorViewModel::snapshotStaged(NoteRevisionReason reason, bool mo
 {
     if (!m_note)
         return done();
+    // The revision holds what the user sees, including an edit the page has not reported yet.
+    QFuture<void> taken = takePageChanges();
+    if (taken.isFinished())
+        return snapshotTaken(reason, movesSnapshotTime);
+    return taken
+        .then(this, [this, reason,
+                     movesSnapshotTime] { return snapshotTaken(reason, movesSnapshotTime); })
+        .unwrap();
+}
+
+QFuture<void> EditorViewModel::snapshotTaken(NoteRevisionReason reason, bool movesSnapshotTime)
+{
+    if (!m_note)
+        return done();
     const Note base = *m_note;
     const std::optional<StagedEdit> edit = m_staged;
-    return saveNow()
+    return storeStaged()
         .then(
             this,
             [this, base, edit, reason, movesSnapshotTime] {
@@ -964,6 +989,10 @@ QFuture<void> EditorViewModel::restoreRevision(const NoteRevision &revision)
     return flushStaged()
         .then(this,
               [this, revisionID] {
+                  // Edits that could not be stored for another reason than a conflict would
+                  // be in no revision: the restore waits until they are.
+                  if (editsFailedToStore())
+                      return done();
                   m_autosave->cancel();
                   return preserveRefusedEdits()
                       .then(this,

@@ -233,6 +233,8 @@ private:
     QFuture<void> takePageChanges();
     // Stores the staged note, or waits for the save already storing it.
     QFuture<void> storeStaged();
+    // After a flush: the edits are still unstored, and not because another pane wrote first.
+    bool editsFailedToStore() const;
     QFuture<bool> preserveRefusedEdits();
     QFuture<void> fetchAndApply(const std::optional<QUuid> &noteID, quint64 loadGeneration);
     void clearPane();
@@ -248,6 +250,7 @@ private:
     bool tagsEditable();
     QFuture<void> saveTags(const QUuid &noteID);
     QFuture<void> snapshotStaged(NoteRevisionReason reason, bool movesSnapshotTime);
+    QFuture<void> snapshotTaken(NoteRevisionReason reason, bool movesSnapshotTime);
     QFuture<void> applyRestored(const StorageOutcome<PreparedNote> &outcome);
 
     QString m_title;
