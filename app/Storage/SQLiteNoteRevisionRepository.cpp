@@ -40,7 +40,7 @@ QList<NoteRevision> SQLiteNoteRevisionRepository::fetchRevisions(const QUuid &no
 {
     return m_db->query(
         QStringLiteral("SELECT id, note_id, document_json, plain_text, reason, created_at\n"
-                       "FROM note_revision WHERE note_id = ? ORDER BY created_at DESC;"),
+                       "FROM note_revision WHERE note_id = ? ORDER BY created_at DESC, rowid DESC;"),
         {DatabaseValue::uuid(noteID)}, &SQLiteNoteRevisionRepository::revision);
 }
 
@@ -59,7 +59,7 @@ void SQLiteNoteRevisionRepository::prune(const QUuid &noteID, qint64 keepLatest)
 {
     m_db->execute(QStringLiteral("DELETE FROM note_revision WHERE note_id = ? AND id NOT IN (\n"
                                  "    SELECT id FROM note_revision WHERE note_id = ? ORDER BY "
-                                 "created_at DESC LIMIT ?\n);"),
+                                 "created_at DESC, rowid DESC LIMIT ?\n);"),
                   {DatabaseValue::uuid(noteID), DatabaseValue::uuid(noteID),
                    DatabaseValue::integer(keepLatest)});
 }

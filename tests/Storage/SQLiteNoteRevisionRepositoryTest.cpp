@@ -115,6 +115,18 @@ TEST_F(SQLiteNoteRevisionRepositoryTest, PruneKeepsTheNewestOfOneNoteOnly)
     EXPECT_EQ(times(other), (QList<double>{3, 2, 1}));
 }
 
+// Two revisions can share a creation time (a saved version right before an AI change);
+// the later one is still the newer, when listed and when pruned.
+TEST_F(SQLiteNoteRevisionRepositoryTest, RevisionsOfTheSameInstantKeepTheirOrder)
+{
+    const QUuid note = insertNote();
+    const NoteRevision older = insertRevision(note, 5, NoteRevisionReason::manualSnapshot);
+    const NoteRevision newer = insertRevision(note, 5, NoteRevisionReason::beforeLLMReplace);
+    EXPECT_EQ(revisions.fetchRevisions(note), (QList<NoteRevision>{newer, older}));
+    revisions.prune(note, 1);
+    EXPECT_EQ(revisions.fetchRevisions(note), QList<NoteRevision>{newer});
+}
+
 TEST_F(SQLiteNoteRevisionRepositoryTest, DeletingTheNoteRemovesItsRevisions)
 {
     const QUuid note = insertNote();

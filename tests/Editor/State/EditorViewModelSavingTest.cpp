@@ -1,8 +1,10 @@
 #include "Features/Editor/State/AutosaveService.h"
 #include "Features/Editor/State/SaveCoordinator.h"
+#include "Features/Editor/State/StorageExecutor.h"
 #include "PaneTestSupport.h"
 #include "QtPrinters.h"
 
+#include <QSemaphore>
 #include <gtest/gtest.h>
 
 namespace mossleaf {
@@ -191,6 +193,36 @@ TEST_F(EditorViewModelSavingTest, OpeningAnotherNoteStoresTheFirstAndTheLateTime
     EXPECT_EQ(stored(second.id).plainText, "untouched");
     EXPECT_FALSE((*pane)->externalConflict());
     EXPECT_EQ((*pane)->title(), "second");
+}
+
+TEST_F(EditorViewModelSavingTest, EditReportedWhileTheNextNoteIsReadIsStored)
+{
+    const Note first = makeNote("first", "");
+    const Note second = makeNote("second", "untouched");
+    auto pane = makePane();
+    await((*pane)->load(first.id));
+    type(*pane, "typed before switching");
+    await((*pane)->saveNow());
+
+    // Hold the storage thread so the pane is still reading the second note when the page
+    // reports a last edit of the first.
+    QSemaphore gate;
+    StorageExecutor::attempt([&gate] { gate.acquire(); });
+    const QFuture<void> switching = (*pane)->load(second.id);
+    QTest::qWait(100);
+    type(*pane, "typed while switching");
+    gate.release();
+    await(switching);
+    await(SaveCoordinator::shared().flushAll());
+
+    EXPECT_EQ(stored(first.id).plainText, "typed while switching");
+    EXPECT_EQ((*pane)->title(), "second");
+    EXPECT_FALSE((*pane)->hasUnsavedChanges());
+    // The next note's saves do not inherit the first note's update time.
+    type(*pane, "second edited");
+    await((*pane)->saveNow());
+    EXPECT_EQ(stored(second.id).plainText, "second edited");
+    EXPECT_FALSE((*pane)->externalConflict());
 }
 
 TEST_F(EditorViewModelSavingTest, TwoPanesOnOneNoteRaiseTheConflictAndLoseNoEdit)

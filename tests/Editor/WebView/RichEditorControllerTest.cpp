@@ -600,6 +600,31 @@ TEST_F(RichEditorControllerTest, FlushHandsOverAnEditThePageHasNotPostedYet)
     EXPECT_EQ(delegate.count(Kind::document), 2) << "the handed-over edit is not posted again";
 }
 
+// A surrogate pair split inside the page must not make its changes unreadable here.
+TEST_F(RichEditorControllerTest, SplitSurrogatePairsArriveAsReplacementCharacters)
+{
+    loadJson(firstDocument);
+    const struct
+    {
+        const char *script;
+        const char16_t *expected;
+    } cases[] = {
+        {"'a\\uD83Db'", u"a\uFFFDb"},
+        {"'\\uDE00\\uD83D'", u"\uFFFD\uFFFD"},
+        {"'\\\\uD83D \\uD83D\\uDE00'", u"\\uD83D \U0001F600"},
+    };
+    for (const auto &[script, expected] : cases) {
+        const qsizetype before = delegate.events.size();
+        evaluate(QStringLiteral("document.querySelector('.ProseMirror').editor.commands"
+                                ".insertContent(%1)")
+                     .arg(QLatin1String(script)));
+        const std::optional<EditorDocument> document = nextDocument(before);
+        ASSERT_TRUE(document) << script;
+        EXPECT_TRUE(document->plainText().contains(QString::fromUtf16(expected))) << script;
+        EXPECT_EQ(delegate.count(Kind::error), 0) << script;
+    }
+}
+
 // A page whose process is gone shows nothing; the owner is told, and flushes still finish.
 TEST_F(RichEditorControllerTest, ReportsThePageProcessEnding)
 {
@@ -610,6 +635,9 @@ TEST_F(RichEditorControllerTest, ReportsThePageProcessEnding)
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
     const RecordingDelegate::Event *error = delegate.waitFor(Kind::error, before);
     ASSERT_NE(error, nullptr);
+    waitFor([] { return false; }, 300);
+    // Killed while still loading, the page also fails its load; that is not a second report.
+    ASSERT_EQ(delegate.count(Kind::error), 1);
     EXPECT_EQ(error->text, QStringLiteral("편집기 페이지가 예기치 않게 종료되었습니다."));
 
     bool flushed = false;

@@ -135,8 +135,9 @@ RichEditorController::RichEditorController(QObject *parent)
             [this, indexUrl](const QWebEngineLoadingInfo &info) {
                 // Refused navigations elsewhere end as failed loads of their own address; only
                 // the page's own failure leaves the pane without an editor.
-                if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && indexUrl &&
-                    info.url().adjusted(QUrl::RemoveFragment) == *indexUrl) {
+                // A load cut short by the page's process ending is reported as that ending.
+                if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_pageRunning &&
+                    indexUrl && info.url().adjusted(QUrl::RemoveFragment) == *indexUrl) {
                     qCWarning(editorControllerLog)
                         << "editor page failed to load:" << info.errorString();
                     report(QStringLiteral("편집기 페이지를 불러올 수 없습니다."));

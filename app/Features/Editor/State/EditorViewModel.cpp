@@ -151,6 +151,11 @@ EditorViewModel::~EditorViewModel()
     m_autosave->cancel();
     m_richEditor->setDelegate(nullptr);
     SaveCoordinator::shared().unregisterFlush(m_paneInstanceID);
+    storeLeftBehindEdits();
+}
+
+void EditorViewModel::storeLeftBehindEdits()
+{
     if (!m_note || !m_staged || !m_hasUnsavedChanges)
         return;
     const QFuture<void> write =
@@ -160,7 +165,7 @@ EditorViewModel::~EditorViewModel()
         }).then([](const StorageOutcome<SaveResult> &outcome) {
             if (!outcome.succeeded())
                 qCWarning(editorLog)
-                    << "Closed pane could not store its edits:" << outcome.errorMessage;
+                    << "Edits left behind could not be stored:" << outcome.errorMessage;
         });
     SaveCoordinator::shared().addPendingWrite(write);
 }
@@ -357,6 +362,12 @@ QFuture<void> EditorViewModel::fetchAndApply(const std::optional<QUuid> &noteID,
                       showError(outcome.errorMessage);
                       return done();
                   }
+                  // The page may have reported an edit of the old note while the new one was
+                  // being read; nobody will show it again, so it is stored on its own.
+                  if (m_stagedGeneration != m_submittedGeneration)
+                      storeLeftBehindEdits();
+                  // Writes of the old note keep their chain; the next note starts its own.
+                  m_saveChain = std::make_shared<SaveChain>();
                   if (!*outcome.value) {
                       clearPane();
                       return done();

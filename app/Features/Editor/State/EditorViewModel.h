@@ -229,6 +229,9 @@ private:
     template <typename Field, typename Value> void assign(Field &field, Value &&value);
     Date now() const;
     QFuture<void> flushStaged();
+    // Stores staged edits of a note the pane is leaving, outside the pane's own save chain
+    // results; a refused write is kept as a revision, since nobody is left to resolve it.
+    void storeLeftBehindEdits();
     // Finishes once the page has handed over every edit it had not reported yet.
     QFuture<void> takePageChanges();
     // Stores the staged note, or waits for the save already storing it.

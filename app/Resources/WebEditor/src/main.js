@@ -13,7 +13,7 @@ import { hasCommand, runCommand } from './commands.js';
 import { FileAttachment } from './fileAttachment.js';
 import { attachFiles } from './files.js';
 import { plainText } from './lines.js';
-import { post, postError } from './post.js';
+import { post, postError, wellFormedJson } from './post.js';
 import { headings, selectionState } from './selectionState.js';
 
 const root = document.getElementById('editor-root');
@@ -245,7 +245,7 @@ window.MossleafBridge = Object.freeze({
     const changesBefore = handedOutChanges;
     const change = takeChange();
     if (change !== null) postHeadings(editor.state.doc);
-    return JSON.stringify({ changesBefore, change });
+    return wellFormedJson({ changesBefore, change });
   }),
 });
 
