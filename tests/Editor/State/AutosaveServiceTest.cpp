@@ -1,6 +1,7 @@
 #include "Features/Editor/State/AutosaveService.h"
 #include "QtPrinters.h"
 
+#include <QElapsedTimer>
 #include <QPromise>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -52,10 +53,12 @@ TEST(AutosaveServiceTest, BurstOfEditsSavesOnlyTheLastNoteAfterItsOwnPause)
     AutosaveService service(recorder.action(), pause);
     service.schedule(noteTitled("first"));
     QTest::qWait(pause / 3);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     service.schedule(noteTitled("second"));
-    QTest::qWait(pause / 2);
-    EXPECT_TRUE(recorder.saved.isEmpty()) << "the second scheduling restarts the pause";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.saved.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.saved.isEmpty(); }, 2000));
+    // The second scheduling restarted the pause (a coarse timer may end a little early).
+    EXPECT_GE(sinceSecond.elapsed(), qint64(pause * 9 / 10));
     QTest::qWait(pause * 2);
     EXPECT_EQ(recorder.saved, QStringList({"second"}));
     EXPECT_FALSE(service.isPending());
