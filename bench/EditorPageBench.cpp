@@ -2,6 +2,7 @@
 #include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditorController.h"
 #include "Features/Editor/Bridge/RichEditorWebView.h"
+#include "PageScript.h"
 #include "WaitFor.h"
 
 #include <QApplication>
@@ -89,14 +90,7 @@ EditorDocument documentOfSize(qsizetype bytes)
 
 QVariant evaluate(QWebEnginePage *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    waitFor([&] { return done; });
-    return result;
+    return runScript(page, script).value_or(QVariant());
 }
 
 struct ReadyPage

@@ -2,6 +2,7 @@
 
 #include "App/AppConfig.h"
 #include "Services/KeychainError.h"
+#include "Services/KeychainItemSchema.h"
 
 #include <QStringDecoder>
 #include <libsecret/secret.h>
@@ -10,23 +11,6 @@
 namespace mossleaf {
 
 namespace {
-
-// Items are found by exactly these two attributes (and the schema name libsecret adds).
-const SecretSchema itemSchema = {
-    .name = "com.mossleaf.app",
-    .flags = SECRET_SCHEMA_NONE,
-    .attributes = {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                   {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                   {nullptr, SecretSchemaAttributeType(0)}},
-    .reserved = 0,
-    .reserved1 = nullptr,
-    .reserved2 = nullptr,
-    .reserved3 = nullptr,
-    .reserved4 = nullptr,
-    .reserved5 = nullptr,
-    .reserved6 = nullptr,
-    .reserved7 = nullptr,
-};
 
 struct ErrorDeleter
 {
@@ -69,8 +53,8 @@ void KeychainService::save(const QByteArray &data, const QString &account) const
         secret_value_new(data.constData(), data.size(), "application/octet-stream"));
     GError *error = nullptr;
     const gboolean stored = secret_password_store_binary_sync(
-        &itemSchema, SECRET_COLLECTION_DEFAULT, label.constData(), value.get(), nullptr, &error,
-        "service", service.constData(), "account", accountName.constData(), nullptr);
+        &keychainItemSchema(), SECRET_COLLECTION_DEFAULT, label.constData(), value.get(), nullptr,
+        &error, "service", service.constData(), "account", accountName.constData(), nullptr);
     if (!stored || error)
         throwUnexpectedStatus(error);
 }
@@ -81,7 +65,7 @@ std::optional<QByteArray> KeychainService::read(const QString &account) const
     const QByteArray accountName = account.toUtf8();
     GError *error = nullptr;
     const ValuePointer value(secret_password_lookup_binary_sync(
-        &itemSchema, nullptr, &error, "service", service.constData(), "account",
+        &keychainItemSchema(), nullptr, &error, "service", service.constData(), "account",
         accountName.constData(), nullptr));
     if (error)
         throwUnexpectedStatus(error);
@@ -118,8 +102,8 @@ void KeychainService::remove(const QString &account) const
     const QByteArray accountName = account.toUtf8();
     GError *error = nullptr;
     // FALSE without an error means there was no item, which is fine.
-    secret_password_clear_sync(&itemSchema, nullptr, &error, "service", service.constData(),
-                               "account", accountName.constData(), nullptr);
+    secret_password_clear_sync(&keychainItemSchema(), nullptr, &error, "service",
+                               service.constData(), "account", accountName.constData(), nullptr);
     if (error)
         throwUnexpectedStatus(error);
 }

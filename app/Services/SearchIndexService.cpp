@@ -65,13 +65,6 @@ qsizetype graphemeCount(const QString &text)
     return count;
 }
 
-QString errorText(const std::exception &error)
-{
-    if (const auto *known = dynamic_cast<const MossleafError *>(&error))
-        return known->message();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 SearchIndexService::SearchIndexService(std::shared_ptr<DatabaseManager> db) : m_db(std::move(db)) {}
@@ -114,7 +107,8 @@ void SearchIndexService::reindexNotesAfterWrite(const QList<QUuid> &ids)
             m_pendingNotes.remove(id);
     } catch (const std::exception &error) {
         qCWarning(searchLog) << "re-index of" << ids.size()
-                             << "notes failed, kept for the next try:" << errorText(error);
+                             << "notes failed, kept for the next try:"
+                             << MossleafError::messageOf(error);
         for (const QUuid &id : ids)
             m_pendingNotes.insert(id);
     }
@@ -129,7 +123,7 @@ void SearchIndexService::reindexFolderAfterWrite(const QUuid &id)
         m_pendingFolders.remove(id);
     } catch (const std::exception &error) {
         qCWarning(searchLog) << "re-index of folder" << UuidText::toText(id)
-                             << "failed, kept for the next try:" << errorText(error);
+                             << "failed, kept for the next try:" << MossleafError::messageOf(error);
         m_pendingFolders.insert(id);
     }
 }
@@ -371,7 +365,7 @@ void SearchIndexService::retryPendingLocked()
             reindexFolderLocked(id);
         } catch (const std::exception &error) {
             qCWarning(searchLog) << "retried re-index of folder" << UuidText::toText(id)
-                                 << "failed again:" << errorText(error);
+                                 << "failed again:" << MossleafError::messageOf(error);
             m_pendingFolders.insert(id);
         }
     }
@@ -380,7 +374,7 @@ void SearchIndexService::retryPendingLocked()
         reindexNotesLocked(notes.values());
     } catch (const std::exception &error) {
         qCWarning(searchLog) << "retried re-index of" << notes.size()
-                             << "notes failed again:" << errorText(error);
+                             << "notes failed again:" << MossleafError::messageOf(error);
         m_pendingNotes = notes;
     }
 }

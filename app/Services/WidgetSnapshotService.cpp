@@ -3,11 +3,11 @@
 #include "App/AppConfig.h"
 #include "Services/WidgetSnapshotStore.h"
 #include "Storage/DatabaseManager.h"
+#include "Storage/Graphemes.h"
 #include "Storage/MossleafError.h"
 #include "Storage/StatementRow.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace mossleaf {
@@ -24,26 +24,6 @@ constexpr qsizetype previewLength = 120;
 const QString snapshotQuery = QStringLiteral(
     "SELECT id, title, substr(plain_text, 1, 240), updated_at, is_favorite, is_pinned FROM note "
     "WHERE +deleted_at IS NULL ORDER BY updated_at DESC LIMIT ?;");
-
-QString describe(const std::exception &error)
-{
-    if (const auto *known = dynamic_cast<const MossleafError *>(&error))
-        return known->message();
-    return QString::fromUtf8(error.what());
-}
-
-// Position after the first `count` grapheme clusters, or -1 when the text has no more than that.
-qsizetype endOfGraphemes(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype seen = 0;
-    qsizetype position = 0;
-    while ((position = finder.toNextBoundary()) != -1) {
-        if (++seen == count)
-            return position < text.size() ? position : -1;
-    }
-    return -1;
-}
 
 // The widget program watches the snapshot folder, so the rename that replaced the file is the
 // reload request itself; this only records that it was made.
@@ -81,7 +61,7 @@ void WidgetSnapshotService::refresh()
         snapshot = buildSnapshot(*m_database);
         WidgetSnapshotStore::write(snapshot, folder);
     } catch (const std::exception &error) {
-        qCCritical(logger, "refresh failed: %s", qUtf8Printable(describe(error)));
+        qCCritical(logger, "refresh failed: %s", qUtf8Printable(MossleafError::messageOf(error)));
         return;
     }
     qCInfo(logger, "wrote %lld notes to %s", qint64(snapshot.notes.size()), qUtf8Printable(folder));

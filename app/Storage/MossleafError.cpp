@@ -12,4 +12,11 @@ const char *MossleafError::what() const noexcept
     return m_utf8.constData();
 }
 
+QString MossleafError::messageOf(const std::exception &error)
+{
+    if (const auto *own = dynamic_cast<const MossleafError *>(&error))
+        return own->message();
+    return QString::fromUtf8(error.what());
+}
+
 } // namespace mossleaf

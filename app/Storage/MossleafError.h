@@ -14,6 +14,8 @@ public:
     explicit MossleafError(QString message);
 
     const QString &message() const { return m_message; }
+    // The Korean message of the application's own errors, otherwise the error's description.
+    static QString messageOf(const std::exception &error);
     const char *what() const noexcept override;
 
 private:

@@ -1,28 +1,14 @@
 #include "Storage/Note.h"
 
+#include "Storage/Graphemes.h"
 #include "Storage/JsonRecordReader.h"
 #include "Storage/UuidText.h"
-
-#include <QTextBoundaryFinder>
 
 namespace mossleaf {
 
 namespace {
 
 constexpr qsizetype previewLength = 120;
-
-// Position after the first `count` grapheme clusters, or -1 when the text has no more than that.
-qsizetype endOfGraphemes(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype seen = 0;
-    qsizetype position = 0;
-    while ((position = finder.toNextBoundary()) != -1) {
-        if (++seen == count)
-            return position < text.size() ? position : -1;
-    }
-    return -1;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "App/AppConfig.h"
 #include "QtPrinters.h"
 #include "Services/KeychainError.h"
+#include "Services/KeychainItemSchema.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -29,26 +30,11 @@ protected:
     // Items of the service and account, counted with libsecret itself.
     static int itemCount(const KeychainService &keychain, const QString &account)
     {
-        static const SecretSchema schema = {
-            .name = "com.mossleaf.app",
-            .flags = SECRET_SCHEMA_NONE,
-            .attributes = {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                           {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                           {nullptr, SecretSchemaAttributeType(0)}},
-            .reserved = 0,
-            .reserved1 = nullptr,
-            .reserved2 = nullptr,
-            .reserved3 = nullptr,
-            .reserved4 = nullptr,
-            .reserved5 = nullptr,
-            .reserved6 = nullptr,
-            .reserved7 = nullptr,
-        };
         GError *error = nullptr;
         GList *items =
-            secret_password_search_sync(&schema, SECRET_SEARCH_ALL, nullptr, &error, "service",
-                                        keychain.service().toUtf8().constData(), "account",
-                                        account.toUtf8().constData(), nullptr);
+            secret_password_search_sync(&keychainItemSchema(), SECRET_SEARCH_ALL, nullptr, &error,
+                                        "service", keychain.service().toUtf8().constData(),
+                                        "account", account.toUtf8().constData(), nullptr);
         if (error) {
             ADD_FAILURE() << error->message;
             g_error_free(error);

@@ -2,6 +2,7 @@
 
 #include "Features/Editor/Bridge/RichEditorWebView.h"
 
+#include "PageScript.h"
 #include "WaitFor.h"
 
 #include <QWebEnginePage>
@@ -25,15 +26,9 @@ void PageFixture::TearDown()
 
 QVariant evaluateIn(QWebEnginePage *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    waitFor([&] { return done; });
-    EXPECT_TRUE(done) << script.toStdString();
-    return result;
+    const std::optional<QVariant> result = runScript(page, script);
+    EXPECT_TRUE(result) << script.toStdString();
+    return result.value_or(QVariant());
 }
 
 QVariant PageFixture::evaluate(const QString &script)

@@ -22,9 +22,7 @@ QThreadPool *StorageExecutor::pool()
 
 QString StorageExecutor::messageFor(const std::exception &error)
 {
-    if (const auto *own = dynamic_cast<const MossleafError *>(&error))
-        return own->message();
-    return QString::fromLocal8Bit(error.what());
+    return MossleafError::messageOf(error);
 }
 
 QString StorageExecutor::unknownErrorMessage()
