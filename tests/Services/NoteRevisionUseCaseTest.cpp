@@ -13,6 +13,21 @@ namespace {
 class NoteRevisionUseCaseTest : public UseCaseTestDatabase
 {
 protected:
+    // A note revised at `text` and since saved as "current", whose next beforeRestore copy the
+    // database refuses.
+    std::pair<Note, NoteRevision> revisedNoteWhoseSafetyCopyFails(const QString &text)
+    {
+        const Note note = makeNote("", text);
+        const NoteRevision revision =
+            revisions.createSnapshot(note, NoteRevisionReason::manualSnapshot);
+        notes.save(NoteUseCase::updatedNote(*notes.note(note.id), "", QByteArray("{}"), "current"));
+        db->execute(
+            QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON main.note_revision "
+                           "WHEN NEW.reason = 'beforeRestore' BEGIN "
+                           "SELECT RAISE(ABORT, 'disk full'); END;"));
+        return {note, revision};
+    }
+
     // Each snapshot gets its own creation time, so "newest" is well defined.
     void snapshots(const Note &note, int number)
     {
@@ -154,28 +169,14 @@ TEST_F(NoteRevisionUseCaseTest, SaveDuringARestoreIsNotOverwrittenUnseen)
 
 TEST_F(NoteRevisionUseCaseTest, RestoreWithoutItsSafetyCopyDoesNotStand)
 {
-    const Note note = makeNote("", "old");
-    const NoteRevision revision =
-        revisions.createSnapshot(note, NoteRevisionReason::manualSnapshot);
-    notes.save(NoteUseCase::updatedNote(*notes.note(note.id), "", QByteArray("{}"), "current"));
-    db->execute(
-        QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON main.note_revision "
-                       "WHEN NEW.reason = 'beforeRestore' BEGIN "
-                       "SELECT RAISE(ABORT, 'disk full'); END;"));
+    const auto [note, revision] = revisedNoteWhoseSafetyCopyFails("old");
     EXPECT_THROW(revisions.restore(revision.id), DatabaseError);
     EXPECT_EQ(notes.note(note.id)->plainText, "current");
 }
 
 TEST_F(NoteRevisionUseCaseTest, RestoreThatCannotBeUndoneIsStillIndexed)
 {
-    const Note note = makeNote("", "old words");
-    const NoteRevision revision =
-        revisions.createSnapshot(note, NoteRevisionReason::manualSnapshot);
-    notes.save(NoteUseCase::updatedNote(*notes.note(note.id), "", QByteArray("{}"), "current"));
-    db->execute(
-        QStringLiteral("CREATE TEMP TRIGGER refuse_copy BEFORE INSERT ON main.note_revision "
-                       "WHEN NEW.reason = 'beforeRestore' BEGIN "
-                       "SELECT RAISE(ABORT, 'disk full'); END;"));
+    const auto [note, revision] = revisedNoteWhoseSafetyCopyFails("old words");
     db->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_undo BEFORE UPDATE ON main.note "
                                "WHEN NEW.plain_text = 'current' BEGIN "
                                "SELECT RAISE(ABORT, 'disk full'); END;"));
