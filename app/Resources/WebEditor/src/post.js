@@ -1,11 +1,14 @@
 // A surrogate without its partner (a pair split by an edit) is escaped by JSON.stringify as
-// "\udXXX", and only then; a backslash before it counts only when it is not itself escaped.
-const loneSurrogate = /(?<=(?:^|[^\\])(?:\\\\)*)\\ud[89a-f][0-9a-f]{2}/gi;
+// "\udXXX", and only then. Such an escape ends a run of backslashes of odd length; in a run of
+// even length every backslash is itself escaped. Matching whole runs spares a large document a
+// look-behind at every character.
+const surrogateEscape = /(\\+)ud[89a-f][0-9a-f]{2}/gi;
 
 // The native side refuses text that is not valid Unicode, and with it the whole message: one
 // split pair would keep every later change of the note from being stored. It becomes U+FFFD.
 function mend(json) {
-  return json.replace(loneSurrogate, '\\ufffd');
+  return json.replace(surrogateEscape, (escape, backslashes) =>
+    (backslashes.length % 2 === 1 ? `${backslashes.slice(1)}\\ufffd` : escape));
 }
 
 export function wellFormedJson(value) {
