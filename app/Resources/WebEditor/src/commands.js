@@ -13,6 +13,7 @@ function wholeNumber(args, key) {
   return Number.isInteger(value) ? value : null;
 }
 
+// One paragraph per line of the text, in the document's JSON form.
 function paragraphs(value) {
   return value.split('\n').map((line) =>
     line ? { type: 'paragraph', content: [{ type: 'text', text: line }] } : { type: 'paragraph' });
@@ -44,8 +45,7 @@ function replaceSelection(editor, value) {
   else if (!value.includes('\n') || state.selection.$from.parent.type.spec.code) {
     tr.insertText(value);
   } else {
-    const nodes = value.split('\n').map((line) =>
-      state.schema.nodes.paragraph.create(null, line ? state.schema.text(line) : null));
+    const nodes = paragraphs(value).map((json) => state.schema.nodeFromJSON(json));
     tr.replaceSelection(new Slice(Fragment.fromArray(nodes), 1, 1));
   }
   editor.view.dispatch(tr.scrollIntoView());
@@ -53,20 +53,28 @@ function replaceSelection(editor, value) {
   return true;
 }
 
+// An editor command without arguments, run on the focused editor.
+const focused = (command) => (e) => e.chain().focus()[command]().run();
+
+// The replace commands take the query, its replacement and whether case matters.
+const searchCommand = (replace) => (e, args) =>
+  replace(e, text(args, 'query'), text(args, 'replacement'),
+    args != null && args.caseSensitive === true);
+
 const commands = {
-  toggleBold: (e) => e.chain().focus().toggleBold().run(),
-  toggleItalic: (e) => e.chain().focus().toggleItalic().run(),
-  toggleUnderline: (e) => e.chain().focus().toggleUnderline().run(),
-  toggleStrike: (e) => e.chain().focus().toggleStrike().run(),
-  toggleInlineCode: (e) => e.chain().focus().toggleCode().run(),
-  toggleBulletList: (e) => e.chain().focus().toggleBulletList().run(),
-  toggleOrderedList: (e) => e.chain().focus().toggleOrderedList().run(),
-  toggleTaskList: (e) => e.chain().focus().toggleTaskList().run(),
-  toggleBlockquote: (e) => e.chain().focus().toggleBlockquote().run(),
-  setHorizontalRule: (e) => e.chain().focus().setHorizontalRule().run(),
-  insertDetails: (e) => e.chain().focus().setDetails().run(),
-  undo: (e) => e.chain().focus().undo().run(),
-  redo: (e) => e.chain().focus().redo().run(),
+  toggleBold: focused('toggleBold'),
+  toggleItalic: focused('toggleItalic'),
+  toggleUnderline: focused('toggleUnderline'),
+  toggleStrike: focused('toggleStrike'),
+  toggleInlineCode: focused('toggleCode'),
+  toggleBulletList: focused('toggleBulletList'),
+  toggleOrderedList: focused('toggleOrderedList'),
+  toggleTaskList: focused('toggleTaskList'),
+  toggleBlockquote: focused('toggleBlockquote'),
+  setHorizontalRule: focused('setHorizontalRule'),
+  insertDetails: focused('setDetails'),
+  undo: focused('undo'),
+  redo: focused('redo'),
   setLink: (e, args) => {
     const href = text(args, 'href').trim();
     if (!href) return e.chain().focus().extendMarkRange('link').unsetLink().run();
@@ -75,12 +83,12 @@ const commands = {
   setTextColor: (e, args) => e.chain().focus().setColor(text(args, 'color')).run(),
   unsetTextColor: (e) => e.chain().focus().unsetColor().removeEmptyTextStyle().run(),
   setHighlight: (e, args) => e.chain().focus().setHighlight({ color: text(args, 'color') }).run(),
-  unsetHighlight: (e) => e.chain().focus().unsetHighlight().run(),
+  unsetHighlight: focused('unsetHighlight'),
   setFontSize: (e, args) => e.chain().focus().setFontSize(text(args, 'size')).run(),
   unsetFontSize: (e) => e.chain().focus().unsetFontSize().removeEmptyTextStyle().run(),
   setFontFamily: (e, args) => e.chain().focus().setFontFamily(text(args, 'family')).run(),
   unsetFontFamily: (e) => e.chain().focus().unsetFontFamily().removeEmptyTextStyle().run(),
-  setParagraph: (e) => e.chain().focus().setParagraph().run(),
+  setParagraph: focused('setParagraph'),
   setHeading: (e, args) => {
     const level = wholeNumber(args, 'level');
     if (level === null || level < 1 || level > 6) return false;
@@ -94,16 +102,16 @@ const commands = {
     if (rows < 1 || cols < 1) return false;
     return e.chain().focus().insertTable({ rows, cols, withHeaderRow: true }).run();
   },
-  addRowBefore: (e) => e.chain().focus().addRowBefore().run(),
-  addRowAfter: (e) => e.chain().focus().addRowAfter().run(),
-  deleteRow: (e) => e.chain().focus().deleteRow().run(),
-  addColumnBefore: (e) => e.chain().focus().addColumnBefore().run(),
-  addColumnAfter: (e) => e.chain().focus().addColumnAfter().run(),
-  deleteColumn: (e) => e.chain().focus().deleteColumn().run(),
-  mergeCells: (e) => e.chain().focus().mergeCells().run(),
-  splitCell: (e) => e.chain().focus().splitCell().run(),
-  toggleHeaderRow: (e) => e.chain().focus().toggleHeaderRow().run(),
-  deleteTable: (e) => e.chain().focus().deleteTable().run(),
+  addRowBefore: focused('addRowBefore'),
+  addRowAfter: focused('addRowAfter'),
+  deleteRow: focused('deleteRow'),
+  addColumnBefore: focused('addColumnBefore'),
+  addColumnAfter: focused('addColumnAfter'),
+  deleteColumn: focused('deleteColumn'),
+  mergeCells: focused('mergeCells'),
+  splitCell: focused('splitCell'),
+  toggleHeaderRow: focused('toggleHeaderRow'),
+  deleteTable: focused('deleteTable'),
   scrollToHeading: (e, args) => {
     const pos = wholeNumber(args, 'pos');
     if (pos === null) return false;
@@ -115,12 +123,8 @@ const commands = {
     const starts = lineStarts(e.state.doc);
     return scrollToPos(e, starts[Math.min(line, starts.length) - 1]);
   },
-  replaceCurrentMatch: (e, args) =>
-    replaceCurrentMatch(e, text(args, 'query'), text(args, 'replacement'),
-      args != null && args.caseSensitive === true),
-  replaceAll: (e, args) =>
-    replaceAll(e, text(args, 'query'), text(args, 'replacement'),
-      args != null && args.caseSensitive === true),
+  replaceCurrentMatch: searchCommand(replaceCurrentMatch),
+  replaceAll: searchCommand(replaceAll),
   replaceSelectionWithText: (e, args) => replaceSelection(e, text(args, 'text')),
   insertTextBelowSelection: (e, args) => insertBelowSelection(e, text(args, 'text')),
   insertTextAtEnd: (e, args) =>

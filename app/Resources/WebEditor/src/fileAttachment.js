@@ -1,6 +1,10 @@
 import { Node, mergeAttributes } from '@tiptap/core';
 import { post } from './post.js';
 
+function label(node) {
+  return node.attrs.fileName || '첨부파일';
+}
+
 // A file stored beside the database; the page keeps only its identifier and name and asks the
 // native side to open it.
 export const FileAttachment = Node.create({
@@ -31,7 +35,7 @@ export const FileAttachment = Node.create({
     return [
       'div',
       mergeAttributes(HTMLAttributes, { 'data-type': 'fileAttachment', class: 'file-attachment' }),
-      node.attrs.fileName || '첨부파일',
+      label(node),
     ];
   },
 
@@ -41,7 +45,7 @@ export const FileAttachment = Node.create({
       dom.className = 'file-attachment';
       dom.setAttribute('data-type', 'fileAttachment');
       dom.contentEditable = 'false';
-      dom.textContent = node.attrs.fileName || '첨부파일';
+      dom.textContent = label(node);
       dom.title = node.attrs.fileName || '';
       dom.addEventListener('dblclick', (event) => {
         event.preventDefault();

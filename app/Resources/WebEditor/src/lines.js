@@ -47,10 +47,14 @@ export function lineAndColumn(doc, pos) {
   return { line: low + 1, column: Math.max(0, pos - starts[low]) + 1 };
 }
 
+// The text of a leaf that is not text: a hard break starts a new line, anything else has none.
+export function leafText(node) {
+  return node.type.name === 'hardBreak' ? '\n' : '';
+}
+
 function nodePlainText(node) {
   if (node.isText) return node.text;
-  if (node.type.name === 'hardBreak') return '\n';
-  if (node.childCount === 0) return '';
+  if (node.isLeaf) return leafText(node);
   const parts = [];
   node.forEach((child) => parts.push(nodePlainText(child)));
   return parts.join(node.isTextblock ? '' : '\n');

@@ -66,14 +66,19 @@ function applyEditable() {
 let changePending = false;
 let changeTimer = null;
 let lastChangeCost = 0;
-let lastHeadings = '';
+
+// Headings and selection are reported whole, and only when they differ from the last report.
+const lastReports = new Map();
+
+function postChanged(type, payload) {
+  const key = JSON.stringify(payload);
+  if (lastReports.get(type) === key) return;
+  lastReports.set(type, key);
+  post(type, payload);
+}
 
 function postHeadings(doc) {
-  const list = headings(doc);
-  const key = JSON.stringify(list);
-  if (key === lastHeadings) return;
-  lastHeadings = key;
-  post('headingsChanged', { headings: list });
+  postChanged('headingsChanged', { headings: headings(doc) });
 }
 
 // Changes handed out since the page started, posted or taken; the native side counts the
@@ -122,16 +127,11 @@ function scheduleChange(minimumDelay = 0) {
   }, Math.max(pause, minimumDelay));
 }
 
-let lastSelection = '';
 let selectionTimer = null;
 
 function postSelection() {
   selectionTimer = null;
-  const state = selectionState(editor);
-  const key = JSON.stringify(state);
-  if (key === lastSelection) return;
-  lastSelection = key;
-  post('selectionChanged', state);
+  postChanged('selectionChanged', selectionState(editor));
 }
 
 function scheduleSelection() {
@@ -208,7 +208,6 @@ window.MossleafBridge = Object.freeze({
   // not encode the document and has reported that already.
   loadDocument: guarded((input) => {
     flushChange();
-    changePending = false;
     try {
       const doc = documentFrom(input);
       loadFailed = false;

@@ -1,8 +1,4 @@
-import { lineAndColumn } from './lines.js';
-
-function leafText(node) {
-  return node.type.name === 'hardBreak' ? '\n' : '';
-}
+import { leafText, lineAndColumn } from './lines.js';
 
 const containerTypes = new Set(['bulletList', 'orderedList', 'taskList', 'blockquote']);
 
