@@ -106,6 +106,14 @@ struct ReadyPage
         waitFor([&] { return delegate.ready > 0; });
     }
 
+    // Loads the document with the caret on its third line, where the keystrokes go.
+    void loadForTyping(const EditorDocument &document)
+    {
+        controller->load(document);
+        controller->applyCommand(QStringLiteral("goToLine"),
+                                 QVariantMap{{QStringLiteral("line"), 3}});
+    }
+
     CountingDelegate delegate;
     std::unique_ptr<RichEditorController> controller;
 };
@@ -149,9 +157,7 @@ void BM_KeystrokeToDocChanged(benchmark::State &state)
 {
     const EditorDocument document = documentOfSize(state.range(0));
     ReadyPage page(true);
-    page.controller->load(document);
-    page.controller->applyCommand(QStringLiteral("goToLine"),
-                                  QVariantMap{{QStringLiteral("line"), 3}});
+    page.loadForTyping(document);
     page.controller->focusEditor();
     QWidget *input = page.controller->webView()->focusProxy();
     input->setFocus();
@@ -181,9 +187,7 @@ void BM_KeystrokePageWork(benchmark::State &state)
 {
     const EditorDocument document = documentOfSize(state.range(0));
     ReadyPage page(true);
-    page.controller->load(document);
-    page.controller->applyCommand(QStringLiteral("goToLine"),
-                                  QVariantMap{{QStringLiteral("line"), 3}});
+    page.loadForTyping(document);
     QWebEnginePage *webPage = page.controller->page();
     evaluate(webPage, QStringLiteral("0"));
     // The timers the keystroke queued (selection report, docChanged post when not coalesced)

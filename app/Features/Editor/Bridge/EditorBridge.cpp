@@ -120,6 +120,15 @@ template <typename Payload> std::optional<Payload> decodePayload(const QByteArra
 
 } // namespace
 
+bool EditorBridge::isExternalLink(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("mailto");
+}
+
 void EditorBridge::handle(const QJsonValue &body)
 {
     if (!body.isObject() || !body.toObject().value(QLatin1String("type")).isString()) {
@@ -193,9 +202,7 @@ void EditorBridge::deliver(IncomingBridgeMessageType type, const QString &typeTe
     case IncomingBridgeMessageType::openExternalLink: {
         const auto decoded = decodePayload<OpenExternalLinkPayload>(payload);
         const QUrl url = decoded ? QUrl(decoded->url, QUrl::StrictMode) : QUrl();
-        const QString scheme = url.scheme().toLower();
-        if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                              scheme == QLatin1String("mailto")))
+        if (isExternalLink(url))
             delegate->editorBridgeOpenExternalLink(this, url);
         else
             reportError(QStringLiteral("Rejected external link request"));
@@ -262,6 +269,11 @@ void EditorBridge::setEditable(bool editable)
 void EditorBridge::focusEditor()
 {
     evaluateScript(scriptGuard + QStringLiteral("focusEditor();"));
+}
+
+void EditorBridge::takePendingChange(ScriptResultHandler onResult)
+{
+    evaluateScript(scriptGuard + QStringLiteral("takePendingChange();"), std::move(onResult));
 }
 
 void EditorBridge::reportError(const QString &message)

@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -23,6 +24,9 @@ class EditorBridge
 public:
     // The name the page posts to.
     static const QString handlerName;
+
+    // Whether a link may leave for the desktop: a valid web or mail address.
+    static bool isExternalLink(const QUrl &url);
 
     using ScriptResultHandler = std::function<void(const QVariant &result)>;
     // Evaluates one script in the page, in call order; the handler, when given, receives the
@@ -50,6 +54,8 @@ public:
     void setTheme(bool isDark);
     void setEditable(bool editable);
     void focusEditor();
+    // Asks the page for the change it has not posted yet; `onResult` receives its answer.
+    void takePendingChange(ScriptResultHandler onResult);
 
     // Reports a failure of the page's host through the delegate's error operation.
     void reportError(const QString &message);

@@ -1,5 +1,7 @@
 #include "Features/Editor/Bridge/EditorNavigationPolicy.h"
 
+#include "Features/Editor/Bridge/EditorBridge.h"
+
 namespace mossleaf {
 
 EditorNavigationPolicy::EditorNavigationPolicy(QUrl pageUrl) : m_pageUrl(std::move(pageUrl)) {}
@@ -13,7 +15,8 @@ EditorNavigationPolicy::Decision EditorNavigationPolicy::decide(const QUrl &url,
     if (isMainFrame && type == QWebEnginePage::NavigationTypeTyped && !m_pageUrl.isEmpty() &&
         url.adjusted(QUrl::RemoveFragment) == m_pageUrl)
         return Decision::allow;
-    if (type == QWebEnginePage::NavigationTypeLinkClicked && byUser && isExternalScheme(url))
+    if (type == QWebEnginePage::NavigationTypeLinkClicked && byUser &&
+        EditorBridge::isExternalLink(url))
         return Decision::openExternally;
     return Decision::refuse;
 }
@@ -21,16 +24,8 @@ EditorNavigationPolicy::Decision EditorNavigationPolicy::decide(const QUrl &url,
 EditorNavigationPolicy::Decision EditorNavigationPolicy::decideNewWindow(const QUrl &url,
                                                                          bool byUser) const
 {
-    return byUser && isExternalScheme(url) ? Decision::openExternally : Decision::refuse;
-}
-
-bool EditorNavigationPolicy::isExternalScheme(const QUrl &url)
-{
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("mailto");
+    return byUser && EditorBridge::isExternalLink(url) ? Decision::openExternally
+                                                       : Decision::refuse;
 }
 
 } // namespace mossleaf

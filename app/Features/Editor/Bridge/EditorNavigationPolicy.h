@@ -22,8 +22,6 @@ public:
     // The first navigation of a window the page asked to open (target=_blank and the like).
     Decision decideNewWindow(const QUrl &url, bool byUser) const;
 
-    static bool isExternalScheme(const QUrl &url);
-
 private:
     QUrl m_pageUrl;
 };

@@ -318,16 +318,11 @@ void RichEditorController::flushPendingChanges(std::function<void()> completion)
         return;
     }
     m_flushes.append(flush);
-    m_page->runJavaScript(
-        QStringLiteral("window.MossleafBridge && window.MossleafBridge.takePendingChange();"),
-        [this, alive = std::weak_ptr<bool>(m_alive), flush](const QVariant &result) {
-            const std::shared_ptr<bool> living = alive.lock();
-            if (living && *living)
-                takePendingChange(result, flush);
-        });
+    m_bridge->takePendingChange(
+        [this, flush](const QVariant &result) { handOverTakenChange(result, flush); });
 }
 
-void RichEditorController::takePendingChange(const QVariant &result, const Completion &flush)
+void RichEditorController::handOverTakenChange(const QVariant &result, const Completion &flush)
 {
     const std::optional<TakenChange> taken = takenChange(result);
     if (!taken) {

@@ -64,7 +64,7 @@ private:
     // Reports a failure of the page itself; one found before the owner attached waits for it.
     void report(const QString &message);
     void deliverPendingError();
-    void takePendingChange(const QVariant &result, const Completion &flush);
+    void handOverTakenChange(const QVariant &result, const Completion &flush);
     void finishFlush(const Completion &flush);
     void pageGone(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
 
