@@ -1,6 +1,7 @@
 #include "Services/SearchIndexService.h"
 
 #include "Storage/DatabaseManager.h"
+#include "Storage/Graphemes.h"
 #include "Storage/MossleafError.h"
 #include "Storage/StatementRow.h"
 #include "Storage/UuidText.h"
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 namespace mossleaf {
 
@@ -32,6 +32,9 @@ const QString insertRow =
                    "((SELECT id FROM note_fts_key WHERE note_id = ?), ?, ?, ?, ?, ?);");
 const QString selectFolderNotes =
     QStringLiteral("SELECT id FROM note WHERE folder_id = ? AND deleted_at IS NULL;");
+const QString selectTaggedNotes =
+    QStringLiteral("SELECT nt.note_id FROM note_tag nt JOIN note n ON n.id = nt.note_id\n"
+                   "WHERE nt.tag_id = ? AND n.deleted_at IS NULL;");
 
 struct Info
 {
@@ -56,15 +59,6 @@ QList<DatabaseManager::Statement> insertionStatements(const DatabaseValue &id, c
               DatabaseValue::text(tags), DatabaseValue::text(folderName)}}};
 }
 
-qsizetype graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
-
 } // namespace
 
 SearchIndexService::SearchIndexService(std::shared_ptr<DatabaseManager> db) : m_db(std::move(db)) {}
@@ -72,9 +66,16 @@ SearchIndexService::SearchIndexService(std::shared_ptr<DatabaseManager> db) : m_
 void SearchIndexService::reindexNote(const QUuid &id)
 {
     std::lock_guard lock(m_mutex);
+    // Re-indexed just below, so the retry leaves it out; it stays pending if that fails.
+    const bool wasPending = m_pendingNotes.remove(id);
     retryPendingLocked();
-    reindexNotesLocked({id});
-    m_pendingNotes.remove(id);
+    try {
+        reindexNotesLocked({id});
+    } catch (...) {
+        if (wasPending)
+            m_pendingNotes.insert(id);
+        throw;
+    }
 }
 
 void SearchIndexService::removeNote(const QUuid &id)
@@ -87,9 +88,15 @@ void SearchIndexService::removeNote(const QUuid &id)
 void SearchIndexService::reindexFolder(const QUuid &id)
 {
     std::lock_guard lock(m_mutex);
+    const bool wasPending = m_pendingFolders.remove(id);
     retryPendingLocked();
-    reindexFolderLocked(id);
-    m_pendingFolders.remove(id);
+    try {
+        reindexFolderLocked(id);
+    } catch (...) {
+        if (wasPending)
+            m_pendingFolders.insert(id);
+        throw;
+    }
 }
 
 void SearchIndexService::reindexNoteAfterWrite(const QUuid &id)
@@ -100,11 +107,12 @@ void SearchIndexService::reindexNoteAfterWrite(const QUuid &id)
 void SearchIndexService::reindexNotesAfterWrite(const QList<QUuid> &ids)
 {
     std::lock_guard lock(m_mutex);
+    // Re-indexed just below (and kept again if that fails), so the retry leaves them out.
+    for (const QUuid &id : ids)
+        m_pendingNotes.remove(id);
     retryPendingLocked();
     try {
         reindexNotesLocked(ids);
-        for (const QUuid &id : ids)
-            m_pendingNotes.remove(id);
     } catch (const std::exception &error) {
         qCWarning(searchLog) << "re-index of" << ids.size()
                              << "notes failed, kept for the next try:"
@@ -117,10 +125,10 @@ void SearchIndexService::reindexNotesAfterWrite(const QList<QUuid> &ids)
 void SearchIndexService::reindexFolderAfterWrite(const QUuid &id)
 {
     std::lock_guard lock(m_mutex);
+    m_pendingFolders.remove(id);
     retryPendingLocked();
     try {
         reindexFolderLocked(id);
-        m_pendingFolders.remove(id);
     } catch (const std::exception &error) {
         qCWarning(searchLog) << "re-index of folder" << UuidText::toText(id)
                              << "failed, kept for the next try:" << MossleafError::messageOf(error);
@@ -137,18 +145,7 @@ bool SearchIndexService::hasPendingWork() const
 QList<QUuid> SearchIndexService::noteIDsTagged(const QUuid &tagID)
 {
     std::lock_guard lock(m_mutex);
-    const QList<std::optional<QUuid>> ids = m_db->query(
-        QStringLiteral("SELECT nt.note_id FROM note_tag nt JOIN note n ON n.id = nt.note_id\n"
-                       "WHERE nt.tag_id = ? AND n.deleted_at IS NULL;"),
-        {DatabaseValue::uuid(tagID)}, [](const StatementRow &row) {
-            return UuidText::fromText(row.text(0).value_or(QString()));
-        });
-    QList<QUuid> result;
-    for (const std::optional<QUuid> &id : ids) {
-        if (id)
-            result.append(*id);
-    }
-    return result;
+    return noteIDsLocked(selectTaggedNotes, tagID);
 }
 
 bool SearchIndexService::rebuildIfStale()
@@ -160,7 +157,9 @@ bool SearchIndexService::rebuildIfStale()
     };
     {
         std::lock_guard lock(m_mutex);
-        const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM note_fts;"));
+        // FTS5 keeps one note_fts_docsize row per index row; counting note_fts itself would
+        // read every row's text (some 50 ms at start-up for 20,000 notes).
+        const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM note_fts_docsize;"));
         const qint64 keys = count(QStringLiteral("SELECT COUNT(*) FROM note_fts_key;"));
         const qint64 liveNotes =
             count(QStringLiteral("SELECT COUNT(*) FROM note WHERE deleted_at IS NULL;"));
@@ -212,7 +211,7 @@ QList<SearchHit> SearchIndexService::search(const QString &query, const SearchFi
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const bool fullText = graphemeCount(trimmed) > 2;
+    const bool fullText = endOfGraphemes(trimmed, 2) != -1;
     // The index path tests folder and tag through the compact key table, so that a note's
     // wide row is read only for the hits that pass.
     const FilterClauses clauses =
@@ -254,7 +253,7 @@ QList<SearchHit> SearchIndexService::search(const QString &query, const SearchFi
 
 SearchHit SearchIndexService::makeHit(const StatementRow &row)
 {
-    const std::optional<QUuid> id = UuidText::fromText(row.text(0).value_or(QString()));
+    const std::optional<QUuid> id = row.uuid(0);
     QString title = row.text(1).value_or(QString());
     if (title.isEmpty())
         title = QStringLiteral("제목 없음");
@@ -343,16 +342,19 @@ void SearchIndexService::reindexNotesLocked(const QList<QUuid> &ids)
 
 void SearchIndexService::reindexFolderLocked(const QUuid &id)
 {
-    const QList<std::optional<QUuid>> ids =
-        m_db->query(selectFolderNotes, {DatabaseValue::uuid(id)}, [](const StatementRow &row) {
-            return UuidText::fromText(row.text(0).value_or(QString()));
-        });
-    QList<QUuid> noteIDs;
-    for (const std::optional<QUuid> &noteID : ids) {
-        if (noteID)
-            noteIDs.append(*noteID);
+    reindexNotesLocked(noteIDsLocked(selectFolderNotes, id));
+}
+
+QList<QUuid> SearchIndexService::noteIDsLocked(const QString &sql, const QUuid &param)
+{
+    const QList<std::optional<QUuid>> ids = m_db->query(
+        sql, {DatabaseValue::uuid(param)}, [](const StatementRow &row) { return row.uuid(0); });
+    QList<QUuid> result;
+    for (const std::optional<QUuid> &id : ids) {
+        if (id)
+            result.append(*id);
     }
-    reindexNotesLocked(noteIDs);
+    return result;
 }
 
 void SearchIndexService::retryPendingLocked()

@@ -70,6 +70,8 @@ private:
     QList<DatabaseManager::Statement> reindexStatementsLocked(const QUuid &id);
     void reindexNotesLocked(const QList<QUuid> &ids);
     void reindexFolderLocked(const QUuid &id);
+    // The valid note ids of a one-column query with one id parameter.
+    QList<QUuid> noteIDsLocked(const QString &sql, const QUuid &param);
     void retryPendingLocked();
 
     const std::shared_ptr<DatabaseManager> m_db;

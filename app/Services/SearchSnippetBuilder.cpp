@@ -1,5 +1,7 @@
 #include "Services/SearchSnippetBuilder.h"
 
+#include "Storage/Graphemes.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QGuiApplication>
@@ -63,11 +65,8 @@ QString withBlanksForLineFeeds(QString text)
 QString fallbackSnippet(const QString &text, int length)
 {
     const QString line = withBlanksForLineFeeds(text);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
-    qsizetype cut = 0;
-    for (int clusters = 0; clusters < length && finder.toNextBoundary() > 0; ++clusters)
-        cut = finder.position();
-    return line.left(cut);
+    const qsizetype cut = endOfGraphemes(line, length);
+    return cut == -1 ? line : line.left(cut);
 }
 
 } // namespace

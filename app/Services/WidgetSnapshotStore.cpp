@@ -116,9 +116,9 @@ std::optional<WidgetSnapshot> decode(const QByteArray &bytes)
 // The snapshot folder is private to the user; parents are made with the usual rights.
 void ensureFolder(const QString &folder)
 {
-    if (QFileInfo(folder).isDir())
-        return;
     const QFileInfo info(folder);
+    if (info.isDir())
+        return;
     QDir parent = info.absoluteDir();
     const bool made =
         parent.mkpath(QStringLiteral(".")) &&

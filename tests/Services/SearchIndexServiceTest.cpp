@@ -175,6 +175,16 @@ TEST_F(SearchIndexServiceTest, RebuildIfStaleRestoresExactlyTheLiveNotes)
     EXPECT_EQ(indexRows(first.id).size(), 1);
 }
 
+TEST_F(SearchIndexServiceTest, RebuildIfStaleCountsASecondRowOfOneNote)
+{
+    const Note note = makeNote("twice", "text");
+    db->execute(QStringLiteral("INSERT INTO note_fts (note_id, title, body, tags, folder_name) "
+                               "VALUES (?, 'twice', 'text', '', '');"),
+                {DatabaseValue::uuid(note.id)});
+    EXPECT_TRUE(index->rebuildIfStale());
+    EXPECT_EQ(indexRows(note.id).size(), 1);
+}
+
 TEST_F(SearchIndexServiceTest, ReindexFindsTheRowByKeyNotByScan)
 {
     const QStringList plan =
