@@ -36,10 +36,8 @@ private:
         CorpusGenerator::Options options;
         options.noteCount = 20000;
         options.textBytes = 2048;
-        const QString cached = CorpusGenerator::cachedDatabase(MOSSLEAF_BENCH_CACHE_DIR, options);
-        m_path = m_directory.filePath("storage-bench.sqlite");
-        if (!m_directory.isValid() || !QFile::copy(cached, m_path))
-            qFatal("cannot copy the corpus %s", qPrintable(cached));
+        m_path = CorpusGenerator::workingCopy(MOSSLEAF_BENCH_CACHE_DIR, options,
+                                              m_directory.filePath("storage-bench.sqlite"));
     }
 
     QTemporaryDir m_directory;

@@ -1,5 +1,7 @@
 #include "App/AppConfig.h"
 
+#include "Storage/UuidText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -89,7 +91,7 @@ QString AppConfig::deviceID()
     const QVariant stored = settings.value(deviceIDKey());
     if (stored.isValid())
         return stored.toString();
-    const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString made = UuidText::toText(QUuid::createUuid());
     settings.setValue(deviceIDKey(), made);
     return made;
 }

@@ -70,52 +70,52 @@ AppError::AppError(Kind kind, QString text, std::optional<QString> path,
 
 AppError AppError::databaseFailure(const QString &what)
 {
-    return AppError(Kind::databaseFailure, what, std::nullopt, std::nullopt);
+    return AppError(Kind::databaseFailure, what);
 }
 
 AppError AppError::saveFailed(const std::optional<QString> &path)
 {
-    return AppError(Kind::saveFailed, QString(), path, std::nullopt);
+    return AppError(Kind::saveFailed, QString(), path);
 }
 
 AppError AppError::apiRateLimited(std::optional<double> retryAfter)
 {
-    return AppError(Kind::apiRateLimited, QString(), std::nullopt, usableRetryAfter(retryAfter));
+    return AppError(Kind::apiRateLimited, QString(), {}, usableRetryAfter(retryAfter));
 }
 
 AppError AppError::exportFailed(const QString &format)
 {
-    return AppError(Kind::exportFailed, format, std::nullopt, std::nullopt);
+    return AppError(Kind::exportFailed, format);
 }
 
 AppError AppError::documentCorrupted()
 {
-    return AppError(Kind::documentCorrupted, QString(), std::nullopt, std::nullopt);
+    return AppError(Kind::documentCorrupted);
 }
 
 AppError AppError::permissionDenied()
 {
-    return AppError(Kind::permissionDenied, QString(), std::nullopt, std::nullopt);
+    return AppError(Kind::permissionDenied);
 }
 
 AppError AppError::securityBookmarkExpired()
 {
-    return AppError(Kind::securityBookmarkExpired, QString(), std::nullopt, std::nullopt);
+    return AppError(Kind::securityBookmarkExpired);
 }
 
 AppError AppError::cloudUnavailable()
 {
-    return AppError(Kind::cloudUnavailable, QString(), std::nullopt, std::nullopt);
+    return AppError(Kind::cloudUnavailable);
 }
 
 AppError AppError::syncConflict()
 {
-    return AppError(Kind::syncConflict, QString(), std::nullopt, std::nullopt);
+    return AppError(Kind::syncConflict);
 }
 
 AppError AppError::authenticationRequired()
 {
-    return AppError(Kind::authenticationRequired, QString(), std::nullopt, std::nullopt);
+    return AppError(Kind::authenticationRequired);
 }
 
 bool AppError::operator==(const AppError &other) const

@@ -45,8 +45,8 @@ public:
     bool operator==(const AppError &other) const;
 
 private:
-    AppError(Kind kind, QString text, std::optional<QString> path,
-             std::optional<double> retryAfter);
+    explicit AppError(Kind kind, QString text = QString(), std::optional<QString> path = {},
+                      std::optional<double> retryAfter = {});
 
     Kind m_kind;
     QString m_text;

@@ -19,10 +19,8 @@ QByteArray decodeBase64(const QString &text)
     // leave an empty file in place of the attachment.
     if (text.size() % 4 != 0)
         throw AttachmentStorageError::invalidBase64();
-    for (const QChar character : text) {
-        if (character.unicode() > 0x7f)
-            throw AttachmentStorageError::invalidBase64();
-    }
+    // The strict decoding refuses every character outside the alphabet, also one outside
+    // Latin-1, which the conversion turns into "?".
     const QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)

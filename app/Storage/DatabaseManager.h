@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 
 struct sqlite3;
@@ -59,6 +60,17 @@ public:
         -> QList<std::invoke_result_t<Mapper &, const StatementRow &>>
     {
         return query(sql, {}, std::forward<Mapper>(map));
+    }
+
+    // The first mapped row, or nullopt when the query yields none.
+    template <typename Mapper>
+    auto queryFirst(const QString &sql, const QList<DatabaseValue> &params, Mapper &&map)
+        -> std::optional<std::invoke_result_t<Mapper &, const StatementRow &>>
+    {
+        const auto rows = query(sql, params, std::forward<Mapper>(map));
+        if (rows.isEmpty())
+            return std::nullopt;
+        return rows.first();
     }
 
     // Runs all statements inside one BEGIN IMMEDIATE transaction, or none of them: the first

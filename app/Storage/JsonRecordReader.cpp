@@ -22,9 +22,15 @@ QString JsonRecordReader::string(const QString &key) const
     return value.toString();
 }
 
+bool JsonRecordReader::isAbsent(const QString &key) const
+{
+    const QJsonValue value = m_object.value(key);
+    return value.isUndefined() || value.isNull();
+}
+
 std::optional<QString> JsonRecordReader::optionalString(const QString &key) const
 {
-    if (m_object.value(key).isUndefined() || m_object.value(key).isNull())
+    if (isAbsent(key))
         return std::nullopt;
     return string(key);
 }
@@ -39,7 +45,7 @@ QUuid JsonRecordReader::uuid(const QString &key) const
 
 std::optional<QUuid> JsonRecordReader::optionalUuid(const QString &key) const
 {
-    if (!optionalString(key))
+    if (isAbsent(key))
         return std::nullopt;
     return uuid(key);
 }
@@ -54,7 +60,7 @@ Date JsonRecordReader::date(const QString &key) const
 
 std::optional<Date> JsonRecordReader::optionalDate(const QString &key) const
 {
-    if (m_object.value(key).isUndefined() || m_object.value(key).isNull())
+    if (isAbsent(key))
         return std::nullopt;
     return date(key);
 }

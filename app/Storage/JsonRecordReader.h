@@ -42,6 +42,8 @@ public:
 
 private:
     QJsonValue required(const QString &key) const;
+    // A missing key or null.
+    bool isAbsent(const QString &key) const;
 
     QJsonObject m_object;
 };

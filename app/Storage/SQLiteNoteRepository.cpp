@@ -50,6 +50,31 @@ QString orderKey(NoteSortOrder sort)
     Q_UNREACHABLE();
 }
 
+// Positions in the order of SQLiteNoteRepository::columns().
+constexpr qsizetype idColumn = 0;
+constexpr qsizetype createdAtColumn = 5;
+
+// The fourteen column values of a note in the order of SQLiteNoteRepository::columns().
+QList<DatabaseValue> columnValues(const Note &note)
+{
+    return {
+        DatabaseValue::uuid(note.id),
+        DatabaseValue::uuid(note.folderID),
+        DatabaseValue::text(note.title),
+        DatabaseValue::blob(note.documentJSON),
+        DatabaseValue::text(note.plainText),
+        DatabaseValue::date(note.createdAt),
+        DatabaseValue::date(note.updatedAt),
+        DatabaseValue::date(note.deletedAt),
+        DatabaseValue::flag(note.isFavorite),
+        DatabaseValue::flag(note.isPinned),
+        DatabaseValue::text(toString(note.source)),
+        DatabaseValue::text(note.contentHash),
+        DatabaseValue::text(toString(note.syncState)),
+        DatabaseValue::text(toString(note.kind)),
+    };
+}
+
 } // namespace
 
 SQLiteNoteRepository::SQLiteNoteRepository(std::shared_ptr<DatabaseManager> db)
@@ -103,11 +128,7 @@ std::optional<Note> SQLiteNoteRepository::fetchNote(const QUuid &id)
 {
     static const QString sql =
         QStringLiteral("SELECT ") + columns() + QStringLiteral(" FROM note WHERE id = ? LIMIT 1;");
-    const QList<Note> notes =
-        m_db->query(sql, {DatabaseValue::uuid(id)}, &SQLiteNoteRepository::note);
-    if (notes.isEmpty())
-        return std::nullopt;
-    return notes.first();
+    return m_db->queryFirst(sql, {DatabaseValue::uuid(id)}, &SQLiteNoteRepository::note);
 }
 
 void SQLiteNoteRepository::insert(const Note &note)
@@ -115,45 +136,20 @@ void SQLiteNoteRepository::insert(const Note &note)
     static const QString sql =
         QStringLiteral("INSERT INTO note (") + columns() +
         QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
-    m_db->execute(sql, {
-                           DatabaseValue::uuid(note.id),
-                           DatabaseValue::uuid(note.folderID),
-                           DatabaseValue::text(note.title),
-                           DatabaseValue::blob(note.documentJSON),
-                           DatabaseValue::text(note.plainText),
-                           DatabaseValue::date(note.createdAt),
-                           DatabaseValue::date(note.updatedAt),
-                           DatabaseValue::date(note.deletedAt),
-                           DatabaseValue::flag(note.isFavorite),
-                           DatabaseValue::flag(note.isPinned),
-                           DatabaseValue::text(toString(note.source)),
-                           DatabaseValue::text(note.contentHash),
-                           DatabaseValue::text(toString(note.syncState)),
-                           DatabaseValue::text(toString(note.kind)),
-                       });
+    m_db->execute(sql, columnValues(note));
 }
 
 void SQLiteNoteRepository::update(const Note &note)
 {
+    // Every column but created_at, with the row named by its id last.
+    QList<DatabaseValue> values = columnValues(note);
+    values.removeAt(createdAtColumn);
+    values.append(values.takeAt(idColumn));
     m_db->execute(QStringLiteral("UPDATE note SET folder_id = ?, title = ?, document_json = ?, "
                                  "plain_text = ?, updated_at = ?, deleted_at = ?, is_favorite = ?, "
                                  "is_pinned = ?, source = ?, content_hash = ?, sync_state = ?, "
                                  "kind = ? WHERE id = ?;"),
-                  {
-                      DatabaseValue::uuid(note.folderID),
-                      DatabaseValue::text(note.title),
-                      DatabaseValue::blob(note.documentJSON),
-                      DatabaseValue::text(note.plainText),
-                      DatabaseValue::date(note.updatedAt),
-                      DatabaseValue::date(note.deletedAt),
-                      DatabaseValue::flag(note.isFavorite),
-                      DatabaseValue::flag(note.isPinned),
-                      DatabaseValue::text(toString(note.source)),
-                      DatabaseValue::text(note.contentHash),
-                      DatabaseValue::text(toString(note.syncState)),
-                      DatabaseValue::text(toString(note.kind)),
-                      DatabaseValue::uuid(note.id),
-                  });
+                  values);
 }
 
 bool SQLiteNoteRepository::update(const Note &note, Date expectedUpdatedAt)

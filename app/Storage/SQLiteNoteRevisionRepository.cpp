@@ -39,20 +39,18 @@ void SQLiteNoteRevisionRepository::insert(const NoteRevision &revision)
 QList<NoteRevision> SQLiteNoteRevisionRepository::fetchRevisions(const QUuid &noteID)
 {
     return m_db->query(
-        QStringLiteral("SELECT id, note_id, document_json, plain_text, reason, created_at\n"
-                       "FROM note_revision WHERE note_id = ? ORDER BY created_at DESC, rowid DESC;"),
+        QStringLiteral(
+            "SELECT id, note_id, document_json, plain_text, reason, created_at\n"
+            "FROM note_revision WHERE note_id = ? ORDER BY created_at DESC, rowid DESC;"),
         {DatabaseValue::uuid(noteID)}, &SQLiteNoteRevisionRepository::revision);
 }
 
 std::optional<NoteRevision> SQLiteNoteRevisionRepository::fetchRevision(const QUuid &id)
 {
-    const QList<NoteRevision> revisions = m_db->query(
+    return m_db->queryFirst(
         QStringLiteral("SELECT id, note_id, document_json, plain_text, reason, created_at FROM "
                        "note_revision WHERE id = ? LIMIT 1;"),
         {DatabaseValue::uuid(id)}, &SQLiteNoteRevisionRepository::revision);
-    if (revisions.isEmpty())
-        return std::nullopt;
-    return revisions.first();
 }
 
 void SQLiteNoteRevisionRepository::prune(const QUuid &noteID, qint64 keepLatest)

@@ -23,14 +23,11 @@ NoteSyncState SQLiteSyncStateRepository::syncState(const StatementRow &row)
 
 std::optional<NoteSyncState> SQLiteSyncStateRepository::fetchState(const QUuid &noteID)
 {
-    const QList<NoteSyncState> states = m_db->query(
+    return m_db->queryFirst(
         QStringLiteral("SELECT note_id, last_synced_content_hash, last_synced_updated_at, "
                        "last_synced_at, remote_device_id\n"
                        "FROM note_sync_state WHERE note_id = ? LIMIT 1;"),
         {DatabaseValue::uuid(noteID)}, &SQLiteSyncStateRepository::syncState);
-    if (states.isEmpty())
-        return std::nullopt;
-    return states.first();
 }
 
 void SQLiteSyncStateRepository::upsert(const NoteSyncState &state)

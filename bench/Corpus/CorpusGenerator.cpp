@@ -206,4 +206,14 @@ QString CorpusGenerator::cachedDatabase(const QString &cacheDirectory, const Opt
     return path;
 }
 
+QString CorpusGenerator::workingCopy(const QString &cacheDirectory, const Options &options,
+                                     const QString &copyPath)
+{
+    const QString cached = cachedDatabase(cacheDirectory, options);
+    if (!QFile::copy(cached, copyPath))
+        throw std::runtime_error("cannot copy the corpus " + cached.toStdString());
+    QFile::setPermissions(copyPath, QFile::ReadOwner | QFile::WriteOwner);
+    return copyPath;
+}
+
 } // namespace mossleaf

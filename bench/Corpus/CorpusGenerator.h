@@ -43,6 +43,11 @@ public:
     // calls and runs reuse the file. An interrupted generation leaves no file that is reused.
     // Throws std::runtime_error when the finished file cannot be put in place.
     static QString cachedDatabase(const QString &cacheDirectory, const Options &options);
+    // A writable copy of that cached corpus at the path, so that a benchmark may change it
+    // while the cache stays as it was; returns the path. Throws std::runtime_error when the copy
+    // cannot be made.
+    static QString workingCopy(const QString &cacheDirectory, const Options &options,
+                               const QString &copyPath);
 
 private:
     QUuid nextUuid();

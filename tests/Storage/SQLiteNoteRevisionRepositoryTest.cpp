@@ -16,13 +16,6 @@ namespace {
 class SQLiteNoteRevisionRepositoryTest : public testing::Test
 {
 protected:
-    QUuid insertNote()
-    {
-        Note note;
-        notes.insert(note);
-        return note.id;
-    }
-
     NoteRevision insertRevision(const QUuid &noteID, double createdAt,
                                 NoteRevisionReason reason = NoteRevisionReason::periodicEdit)
     {
@@ -51,7 +44,7 @@ protected:
 
 TEST_F(SQLiteNoteRevisionRepositoryTest, RevisionsReadBackEqualNewestFirst)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     EXPECT_TRUE(revisions.fetchRevisions(note).isEmpty());
     EXPECT_FALSE(revisions.fetchRevision(QUuid::createUuid()));
 
@@ -79,7 +72,7 @@ TEST_F(SQLiteNoteRevisionRepositoryTest, ReasonsUseTheirCaseNamesAsRawText)
 
 TEST_F(SQLiteNoteRevisionRepositoryTest, InsertRefusesMissingNotesAndDuplicateIds)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     const NoteRevision revision = insertRevision(note, 1);
     EXPECT_THROW(revisions.insert(revision), DatabaseError);
     NoteRevision orphan = revision;
@@ -91,8 +84,8 @@ TEST_F(SQLiteNoteRevisionRepositoryTest, InsertRefusesMissingNotesAndDuplicateId
 
 TEST_F(SQLiteNoteRevisionRepositoryTest, PruneKeepsTheNewestOfOneNoteOnly)
 {
-    const QUuid note = insertNote();
-    const QUuid other = insertNote();
+    const QUuid note = database.insertNote();
+    const QUuid other = database.insertNote();
     for (int index = 1; index <= 25; ++index)
         insertRevision(note, index);
     for (int index = 1; index <= 3; ++index)
@@ -119,7 +112,7 @@ TEST_F(SQLiteNoteRevisionRepositoryTest, PruneKeepsTheNewestOfOneNoteOnly)
 // the later one is still the newer, when listed and when pruned.
 TEST_F(SQLiteNoteRevisionRepositoryTest, RevisionsOfTheSameInstantKeepTheirOrder)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     const NoteRevision older = insertRevision(note, 5, NoteRevisionReason::manualSnapshot);
     const NoteRevision newer = insertRevision(note, 5, NoteRevisionReason::beforeLLMReplace);
     EXPECT_EQ(revisions.fetchRevisions(note), (QList<NoteRevision>{newer, older}));
@@ -129,7 +122,7 @@ TEST_F(SQLiteNoteRevisionRepositoryTest, RevisionsOfTheSameInstantKeepTheirOrder
 
 TEST_F(SQLiteNoteRevisionRepositoryTest, DeletingTheNoteRemovesItsRevisions)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     insertRevision(note, 1);
     insertRevision(note, 2);
     notes.deletePermanently(note);
@@ -139,7 +132,7 @@ TEST_F(SQLiteNoteRevisionRepositoryTest, DeletingTheNoteRemovesItsRevisions)
 
 TEST_F(SQLiteNoteRevisionRepositoryTest, UnknownReasonsReadAsPeriodicEditAndBadIdsFail)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     for (const QString &reason :
          {QStringLiteral("'PeriodicEdit'"), QStringLiteral("'manualsnapshot'"),
           QStringLiteral("''"), QStringLiteral("NULL")}) {

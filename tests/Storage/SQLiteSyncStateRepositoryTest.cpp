@@ -15,13 +15,6 @@ namespace {
 class SQLiteSyncStateRepositoryTest : public testing::Test
 {
 protected:
-    QUuid insertNote()
-    {
-        Note note;
-        notes.insert(note);
-        return note.id;
-    }
-
     TestDatabase database;
     SQLiteNoteRepository notes{database.db};
     SQLiteSyncStateRepository states{database.db};
@@ -29,7 +22,7 @@ protected:
 
 TEST_F(SQLiteSyncStateRepositoryTest, UpsertStoresAndOverwritesEveryField)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     EXPECT_FALSE(states.fetchState(note));
 
     const NoteSyncState first{note, QStringLiteral("abc"), Date(1700000000.123456),
@@ -45,7 +38,7 @@ TEST_F(SQLiteSyncStateRepositoryTest, UpsertStoresAndOverwritesEveryField)
 
 TEST_F(SQLiteSyncStateRepositoryTest, RecordFollowsTheNoteRowNotItsTrashState)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     states.upsert({note, QStringLiteral("h"), std::nullopt, Date(1), std::nullopt});
     notes.moveToTrash(note);
     EXPECT_TRUE(states.fetchState(note));
@@ -63,8 +56,8 @@ TEST_F(SQLiteSyncStateRepositoryTest, RecordFollowsTheNoteRowNotItsTrashState)
 
 TEST_F(SQLiteSyncStateRepositoryTest, DeleteRemovesOnlyThatRecord)
 {
-    const QUuid note = insertNote();
-    const QUuid other = insertNote();
+    const QUuid note = database.insertNote();
+    const QUuid other = database.insertNote();
     states.upsert({note, std::nullopt, std::nullopt, Date(1), std::nullopt});
     states.upsert({other, std::nullopt, std::nullopt, Date(2), std::nullopt});
     states.deleteState(note);

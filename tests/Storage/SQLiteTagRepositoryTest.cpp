@@ -25,13 +25,6 @@ protected:
         return tag;
     }
 
-    QUuid insertNote()
-    {
-        Note note;
-        notes.insert(note);
-        return note.id;
-    }
-
     static QList<QString> names(const QList<Tag> &list)
     {
         QList<QString> result;
@@ -99,7 +92,7 @@ TEST_F(SQLiteTagRepositoryTest, RenameAndColourChangeOnlyTheirTag)
 
 TEST_F(SQLiteTagRepositoryTest, ReplaceTagsSetsExactlyTheListedTags)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     const Tag a = insertTag(QStringLiteral("a"));
     const Tag b = insertTag(QStringLiteral("B"));
     const Tag c = insertTag(QStringLiteral("c"));
@@ -115,7 +108,7 @@ TEST_F(SQLiteTagRepositoryTest, ReplaceTagsSetsExactlyTheListedTags)
 
 TEST_F(SQLiteTagRepositoryTest, FailedReplaceKeepsThePreviousLinks)
 {
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     const Tag a = insertTag(QStringLiteral("a"));
     const Tag b = insertTag(QStringLiteral("b"));
     tags.replaceTags(note, {a.id});
@@ -145,8 +138,8 @@ TEST_F(SQLiteTagRepositoryTest, FailedReplaceKeepsThePreviousLinks)
 TEST_F(SQLiteTagRepositoryTest, NoteCountSkipsTrashedNotesAndDeletingUnlinks)
 {
     const Tag tag = insertTag(QStringLiteral("tag"));
-    const QUuid live = insertNote();
-    const QUuid trashed = insertNote();
+    const QUuid live = database.insertNote();
+    const QUuid trashed = database.insertNote();
     tags.replaceTags(live, {tag.id});
     tags.replaceTags(trashed, {tag.id});
     notes.moveToTrash(trashed);
@@ -175,7 +168,7 @@ TEST_F(SQLiteTagRepositoryTest, DamagedIdFailsTheReadAndNullsTakeDefaults)
     EXPECT_TRUE(mapped.first().name.isEmpty());
     EXPECT_FALSE(mapped.first().colorHex);
 
-    const QUuid note = insertNote();
+    const QUuid note = database.insertNote();
     insertTag(QStringLiteral("good"));
     database.db->execute(
         QStringLiteral("INSERT INTO tag (id, name, created_at) VALUES ('bad id', 'bad', 0);"));

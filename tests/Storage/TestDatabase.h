@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Storage/DatabaseManager.h"
+#include "Storage/SQLiteNoteRepository.h"
 #include "Storage/SchemaMigrator.h"
 
 #include <QTemporaryDir>
@@ -26,6 +27,14 @@ struct TestDatabase
             ->query(sql, params,
                     [](const mossleaf::StatementRow &row) { return row.integer(0).value_or(-1); })
             .value(0, -1);
+    }
+
+    // A note with every field at its default; its id.
+    QUuid insertNote() const
+    {
+        const mossleaf::Note note;
+        mossleaf::SQLiteNoteRepository(db).insert(note);
+        return note.id;
     }
 
     QTemporaryDir folder;

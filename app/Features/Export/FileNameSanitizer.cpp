@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace mossleaf {
 
@@ -34,25 +35,6 @@ QString withoutControlCharacters(const QString &text)
     return result;
 }
 
-bool isTrimmedSpace(QChar character)
-{
-    const char16_t code = character.unicode();
-    if ((code >= 0x000A && code <= 0x000D) || code == 0x0085)
-        return true;
-    const QChar::Category category = character.category();
-    return category == QChar::Separator_Space || category == QChar::Separator_Line ||
-           category == QChar::Separator_Paragraph;
-}
-
-QStringView trimmed(QStringView text, bool (*isTrimmed)(QChar))
-{
-    while (!text.isEmpty() && isTrimmed(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isTrimmed(text.back()))
-        text.chop(1);
-    return text;
-}
-
 // The longest prefix that ends on a grapheme boundary and stays within both limits.
 QString graphemePrefix(const QString &text, int maximumCharacters, int maximumUtf8Bytes)
 {
@@ -83,10 +65,12 @@ QString FileNameSanitizer::sanitize(const QString &text, const QString &fallback
             character = u'-';
     }
     name = withoutControlCharacters(name);
-    QStringView view = trimmed(name, isTrimmedSpace);
+    // The control characters are gone, so what Qt trims is exactly the separators (category Z).
+    QStringView view = QStringView(name).trimmed();
     while (view.startsWith(u'.'))
         view = view.sliced(1);
-    if (trimmed(view, [](QChar character) { return character == u'-'; }).isEmpty())
+    // Nothing but dashes is no name, though dashes at the ends of a name stay.
+    if (std::all_of(view.begin(), view.end(), [](QChar character) { return character == u'-'; }))
         return fallback;
     const QString result = graphemePrefix(view.toString(), maximumCharacters, maximumUtf8Bytes);
     // A single cluster longer than the byte limit leaves nothing to use.
