@@ -9,7 +9,6 @@
 #include "Storage/SchemaMigrator.h"
 #include "Storage/UuidText.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -45,11 +44,8 @@ private:
         CorpusGenerator::Options options;
         options.noteCount = 20000;
         options.textBytes = 2048;
-        const QString cached = CorpusGenerator::cachedDatabase(MOSSLEAF_BENCH_CACHE_DIR, options);
-        const QString path = m_directory.filePath("search-bench.sqlite");
-        if (!m_directory.isValid() || !QFile::copy(cached, path))
-            qFatal("cannot copy the corpus %s", qPrintable(cached));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QString path = CorpusGenerator::workingCopy(
+            MOSSLEAF_BENCH_CACHE_DIR, options, m_directory.filePath("search-bench.sqlite"));
         db = std::make_shared<DatabaseManager>(path);
         SchemaMigrator::migrate(*db);
         index = std::make_shared<SearchIndexService>(db);

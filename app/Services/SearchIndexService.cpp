@@ -312,20 +312,20 @@ SearchIndexService::FilterClauses SearchIndexService::filterClauses(const Search
 QList<DatabaseManager::Statement> SearchIndexService::reindexStatementsLocked(const QUuid &id)
 {
     const DatabaseValue key = DatabaseValue::uuid(id);
-    const QList<Info> infos = m_db->query(selectNoteInfo, {key}, [](const StatementRow &row) {
-        return Info{row.text(0).value_or(QString()), row.text(1).value_or(QString()), row.date(2),
-                    row.text(3)};
-    });
-    if (infos.isEmpty() || infos.first().deletedAt)
+    const std::optional<Info> info =
+        m_db->queryFirst(selectNoteInfo, {key}, [](const StatementRow &row) {
+            return Info{row.text(0).value_or(QString()), row.text(1).value_or(QString()),
+                        row.date(2), row.text(3)};
+        });
+    if (!info || info->deletedAt)
         return removalStatements(key);
-    const Info &info = infos.first();
     const QStringList tags = m_db->query(selectTagNames, {key}, [](const StatementRow &row) {
         return row.text(0).value_or(QString());
     });
     QList<DatabaseManager::Statement> statements{{deleteRowByKey, {key}}};
-    statements.append(insertionStatements(key, info.title, info.plainText,
+    statements.append(insertionStatements(key, info->title, info->plainText,
                                           tags.join(QLatin1Char(' ')),
-                                          info.folderName.value_or(QString())));
+                                          info->folderName.value_or(QString())));
     return statements;
 }
 
