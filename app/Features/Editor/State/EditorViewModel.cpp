@@ -1057,7 +1057,8 @@ void EditorViewModel::editorBridgeDidBecomeReady(EditorBridge *)
     m_richEditor->setEditable(m_displayMode == PaneDisplayMode::edit);
     if (!m_pendingLoad)
         return;
-    m_richEditor->load(m_lastDocument ? *m_lastDocument : *prepare(*m_pendingLoad).document);
+    // A text note waiting here was applied with its document, decoded off the GUI thread.
+    m_richEditor->load(*m_lastDocument);
     m_pendingLoad.reset();
 }
 
