@@ -1,19 +1,9 @@
+#include "../tests/Support/ServiceDatabase.h"
 #include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditor.h"
 #include "Features/Editor/State/EditorViewModel.h"
-#include "Features/Editor/State/StorageExecutor.h"
-#include "Services/NoteRevisionUseCase.h"
-#include "Services/NoteUseCase.h"
-#include "Services/SearchIndexService.h"
-#include "Services/TagUseCase.h"
-#include "Storage/DatabaseManager.h"
-#include "Storage/SQLiteNoteRepository.h"
-#include "Storage/SQLiteNoteRevisionRepository.h"
-#include "Storage/SQLiteTagRepository.h"
-#include "Storage/SchemaMigrator.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -57,19 +47,14 @@ QString plainTextOfSize(qsizetype bytes)
 struct OpenPane
 {
     explicit OpenPane(qsizetype bytes)
-        : db(std::make_shared<DatabaseManager>(directory.filePath("Mossleaf.sqlite"))),
-          index(std::make_shared<SearchIndexService>(db)),
-          notes(std::make_shared<SQLiteNoteRepository>(db), index),
-          tags(std::make_shared<SQLiteTagRepository>(db), index),
-          revisions(std::make_shared<SQLiteNoteRevisionRepository>(db),
-                    std::make_shared<SQLiteNoteRepository>(db), index),
-          pane(notes, tags, revisions, std::make_unique<SilentRichEditor>())
+        : pane(services.notes, services.tags, services.revisions,
+               std::make_unique<SilentRichEditor>())
     {
-        SchemaMigrator::migrate(*db);
         text = plainTextOfSize(bytes);
         document = EditorDocument::fromPlainText(text);
-        Note note = notes.createNote(std::nullopt);
-        notes.save(NoteUseCase::updatedNote(note, QStringLiteral("bench"), document, text));
+        Note note = services.notes.createNote(std::nullopt);
+        services.notes.save(
+            NoteUseCase::updatedNote(note, QStringLiteral("bench"), document, text));
         pane.editorBridgeDidBecomeReady(nullptr);
         const QFuture<void> loaded = pane.load(note.id);
         while (!loaded.isFinished())
@@ -80,28 +65,28 @@ struct OpenPane
                  EditorDocument::fromPlainText(typedText[1])};
     }
 
-    QTemporaryDir directory;
-    std::shared_ptr<DatabaseManager> db;
-    std::shared_ptr<SearchIndexService> index;
-    NoteUseCase notes;
-    TagUseCase tags;
-    NoteRevisionUseCase revisions;
+    // Posts the next keystroke's docChanged message, as the bridge hands it over.
+    void typeKeystroke()
+    {
+        const qsizetype which = keystrokes++ % 2;
+        pane.editorBridgeDidChangeDocument(nullptr, typed[which], typedText[which]);
+    }
+
+    ServiceDatabase services;
     EditorViewModel pane;
     QString text;
     EditorDocument document;
     std::array<EditorDocument, 2> typed;
     std::array<QString, 2> typedText;
+    qsizetype keystrokes = 0;
 };
 
 // The GUI-thread cost of one docChanged message: staging the edit and restarting the pause.
 void BM_DocChangedOnGuiThread(benchmark::State &state)
 {
     OpenPane open(state.range(0));
-    qsizetype keystroke = 0;
-    for (auto _ : state) {
-        const qsizetype which = keystroke++ % 2;
-        open.pane.editorBridgeDidChangeDocument(nullptr, open.typed[which], open.typedText[which]);
-    }
+    for (auto _ : state)
+        open.typeKeystroke();
     state.counters["noteKB"] = double(state.range(0)) / 1024;
 }
 BENCHMARK(BM_DocChangedOnGuiThread)
@@ -126,10 +111,8 @@ BENCHMARK(BM_DecodeDocumentForScale)
 void BM_SaveOnStorageThread(benchmark::State &state)
 {
     OpenPane open(state.range(0));
-    qsizetype keystroke = 0;
     for (auto _ : state) {
-        const qsizetype which = keystroke++ % 2;
-        open.pane.editorBridgeDidChangeDocument(nullptr, open.typed[which], open.typedText[which]);
+        open.typeKeystroke();
         const QFuture<void> saved = open.pane.saveNow();
         while (!saved.isFinished())
             QCoreApplication::processEvents();

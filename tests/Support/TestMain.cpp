@@ -1,3 +1,5 @@
+#include "HeadlessProcess.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -36,10 +38,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    mossleaf::prepareHeadlessProcess();
     QCoreApplication::setOrganizationName("Mossleaf");
     QCoreApplication::setApplicationName("Mossleaf");
     QApplication app(argc, argv);

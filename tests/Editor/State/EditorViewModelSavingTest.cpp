@@ -39,8 +39,7 @@ TEST_F(EditorViewModelSavingTest, OpeningANoteShowsItAndNeverWritesIt)
 {
     const Note note = makeNote("회의", "첫 줄\n둘째 줄");
     tags.replaceTags(note.id, {tags.findOrCreateTag("업무").id});
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
 
     EXPECT_EQ((*pane)->title(), "회의");
     EXPECT_EQ((*pane)->lastPlainText(), "첫 줄\n둘째 줄");
@@ -83,8 +82,7 @@ TEST_F(EditorViewModelSavingTest, NoteOpenedBeforeThePageIsReadyIsShownWhenItIs)
 TEST_F(EditorViewModelSavingTest, TypingIsStoredAfterThePause)
 {
     const Note note = makeNote("t", "before");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
 
     type(*pane, "after");
     EXPECT_TRUE((*pane)->hasUnsavedChanges());
@@ -104,8 +102,7 @@ TEST_F(EditorViewModelSavingTest, TypingIsStoredAfterThePause)
 TEST_F(EditorViewModelSavingTest, TitleChangesAreStagedOnlyWhenTheTitleDiffers)
 {
     const Note note = makeNote("old", "body");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
     (*pane)->commitTitle();
     EXPECT_FALSE((*pane)->hasUnsavedChanges());
 
@@ -120,8 +117,7 @@ TEST_F(EditorViewModelSavingTest, TitleChangesAreStagedOnlyWhenTheTitleDiffers)
 TEST_F(EditorViewModelSavingTest, SavesOfOnePaneNeverConflictWithEachOther)
 {
     const Note note = makeNote("t", "");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
 
     // Save menu, autosave and the quit flush overlapping, each with a newer edit.
     type(*pane, "a");
@@ -162,8 +158,7 @@ TEST_F(EditorViewModelSavingTest, QuitFlushStoresEveryPane)
 TEST_F(EditorViewModelSavingTest, SaveFinishingAfterANewerEditLeavesTheNoteUnsavedUntilFlushed)
 {
     const Note note = makeNote("t", "");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
 
     type(*pane, "older");
     const QFuture<void> save = (*pane)->saveNow();
@@ -181,8 +176,7 @@ TEST_F(EditorViewModelSavingTest, OpeningAnotherNoteStoresTheFirstAndTheLateTime
 {
     const Note first = makeNote("first", "");
     const Note second = makeNote("second", "untouched");
-    auto pane = makePane();
-    await((*pane)->load(first.id));
+    auto pane = paneShowing(first);
     type(*pane, "typed just before switching");
     await((*pane)->load(second.id));
 
@@ -199,8 +193,7 @@ TEST_F(EditorViewModelSavingTest, EditReportedWhileTheNextNoteIsReadIsStored)
 {
     const Note first = makeNote("first", "");
     const Note second = makeNote("second", "untouched");
-    auto pane = makePane();
-    await((*pane)->load(first.id));
+    auto pane = paneShowing(first);
     type(*pane, "typed before switching");
     await((*pane)->saveNow());
 
@@ -265,8 +258,7 @@ TEST_F(EditorViewModelSavingTest, RefusedEditsAreKeptWhenAnotherNoteIsOpened)
 {
     const Note note = makeNote("t", "start");
     const Note other = makeNote("other", "");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
     notes.save(NoteUseCase::updatedNote(stored(note.id), "t", QByteArray("{}"), "elsewhere"));
     type(*pane, "mine");
     await((*pane)->saveNow());
@@ -281,8 +273,7 @@ TEST_F(EditorViewModelSavingTest, RefusedEditsAreKeptWhenAnotherNoteIsOpened)
 TEST_F(EditorViewModelSavingTest, PaneReleasedWithinThePauseStillStoresItsEdits)
 {
     const Note note = makeNote("t", "");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
     type(*pane, "typed, then the window closed");
     pane.reset();
 
@@ -294,8 +285,7 @@ TEST_F(EditorViewModelSavingTest, FailedFetchKeepsTheOpenNoteRegisteredForFlushi
 {
     const Note note = makeNote("open", "");
     const Note other = makeNote("other", "");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
 
     db->execute("ALTER TABLE note RENAME TO note_away;");
     await((*pane)->load(other.id));
@@ -312,8 +302,7 @@ TEST_F(EditorViewModelSavingTest, FailedFetchKeepsTheOpenNoteRegisteredForFlushi
 TEST_F(EditorViewModelSavingTest, FailedSaveShowsTheErrorAndKeepsTheEdits)
 {
     const Note note = makeNote("t", "");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
     db->execute("CREATE TRIGGER refuse BEFORE UPDATE ON note BEGIN SELECT RAISE(ABORT, 'disk "
                 "full'); END;");
     type(*pane, "unsaved");
@@ -333,8 +322,7 @@ TEST_F(EditorViewModelSavingTest, OpeningAnotherNoteAfterAFailedSaveKeepsTheEdit
 {
     const Note first = makeNote("first", "");
     const Note second = makeNote("second", "");
-    auto pane = makePane();
-    await((*pane)->load(first.id));
+    auto pane = paneShowing(first);
     db->execute("CREATE TRIGGER refuse BEFORE UPDATE ON note BEGIN SELECT RAISE(ABORT, 'disk "
                 "full'); END;");
     type(*pane, "unsaved");
@@ -356,8 +344,7 @@ TEST_F(EditorViewModelSavingTest, UnreadableBodyIsKeptAsARevisionBeforeTheFirstE
     Note note = makeNote("t", "line one\nline two");
     note.documentJSON = "{not a document";
     notes.save(note);
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
 
     EXPECT_EQ(pane->page->loads.last(), EditorDocument::fromPlainText("line one\nline two"));
     QTest::qWait(pastThePause);
@@ -380,8 +367,7 @@ TEST_F(EditorViewModelSavingTest, DiagramNotesKeepTheirDrawing)
     Note diagram = notes.createDiagramNote(std::nullopt);
     diagram = NoteUseCase::updatedNote(diagram, "그림", QByteArray("<svg/>"), QString());
     notes.save(diagram);
-    auto pane = makePane();
-    await((*pane)->load(diagram.id));
+    auto pane = paneShowing(diagram);
     EXPECT_EQ((*pane)->svgText(), "<svg/>");
     EXPECT_FALSE((*pane)->currentDocument());
 
@@ -402,8 +388,7 @@ TEST_F(EditorViewModelSavingTest, DiagramWithInvalidUtf8OpensEmptyAndIsKeptBefor
     Note diagram = notes.createDiagramNote(std::nullopt);
     diagram = NoteUseCase::updatedNote(diagram, "t", QByteArray("<svg>\xff\xfe</svg>"), QString());
     notes.save(diagram);
-    auto pane = makePane();
-    await((*pane)->load(diagram.id));
+    auto pane = paneShowing(diagram);
     EXPECT_EQ((*pane)->svgText(), "");
 
     (*pane)->setTitle("renamed");
@@ -419,8 +404,7 @@ TEST_F(EditorViewModelSavingTest, OpeningNothingOrAMissingNoteEmptiesThePane)
     const Note note = makeNote("t", "text");
     for (const std::optional<QUuid> &target :
          {std::optional<QUuid>(), std::optional(QUuid::createUuid())}) {
-        auto pane = makePane();
-        await((*pane)->load(note.id));
+        auto pane = paneShowing(note);
         await((*pane)->load(target));
         EXPECT_FALSE((*pane)->note());
         EXPECT_EQ((*pane)->title(), "");
@@ -435,8 +419,7 @@ TEST_F(EditorViewModelSavingTest,
        PeriodicRevisionComesWithTheFirstSaveAtLeast300SecondsAfterOpening)
 {
     const Note note = makeNote("t", "");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
 
     type(*pane, "one");
     await((*pane)->saveNow());
@@ -459,8 +442,7 @@ TEST_F(EditorViewModelSavingTest,
 TEST_F(EditorViewModelSavingTest, FailedPeriodicRevisionIsTakenByTheNextWrittenSave)
 {
     const Note note = makeNote("t", "");
-    auto pane = makePane();
-    await((*pane)->load(note.id));
+    auto pane = paneShowing(note);
     db->execute("CREATE TRIGGER refuse BEFORE INSERT ON note_revision BEGIN SELECT "
                 "RAISE(ABORT, 'disk full'); END;");
     advanceClock(300);

@@ -4,21 +4,11 @@
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/State/StorageExecutor.h"
 #include "RecordingRichEditor.h"
-#include "Services/NoteRevisionUseCase.h"
-#include "Services/NoteUseCase.h"
-#include "Services/SearchIndexService.h"
-#include "Services/TagUseCase.h"
-#include "Storage/DatabaseManager.h"
-#include "Storage/SQLiteNoteRepository.h"
-#include "Storage/SQLiteNoteRevisionRepository.h"
-#include "Storage/SQLiteTagRepository.h"
-#include "Storage/SchemaMigrator.h"
-#include "Storage/UuidText.h"
+#include "ServiceDatabase.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFuture>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,9 +32,8 @@ inline void settle()
     QCoreApplication::processEvents();
 }
 
-// A migrated database in a temporary folder with the services an editor pane uses, and panes
-// built over it with a recording editor page and a hand-moved clock.
-class PaneTest : public testing::Test
+// Panes built over a migrated database with a recording editor page and a hand-moved clock.
+class PaneTest : public testing::Test, protected ServiceDatabase
 {
 protected:
     struct Pane
@@ -57,17 +46,6 @@ protected:
 
         EditorViewModel *operator->() const { return model.get(); }
     };
-
-    PaneTest()
-        : db(std::make_shared<DatabaseManager>(directory.filePath("Mossleaf.sqlite"))),
-          noteRepository(std::make_shared<SQLiteNoteRepository>(db)),
-          tagRepository(std::make_shared<SQLiteTagRepository>(db)),
-          revisionRepository(std::make_shared<SQLiteNoteRevisionRepository>(db)),
-          index(std::make_shared<SearchIndexService>(db)), notes(noteRepository, index),
-          tags(tagRepository, index), revisions(revisionRepository, noteRepository, index)
-    {
-        SchemaMigrator::migrate(*db);
-    }
 
     std::unique_ptr<Pane> makePane(bool ready = true)
     {
@@ -86,6 +64,14 @@ protected:
         });
         if (ready)
             pane->model->editorBridgeDidBecomeReady(nullptr);
+        return pane;
+    }
+
+    // A ready pane with the note open.
+    std::unique_ptr<Pane> paneShowing(const Note &note)
+    {
+        auto pane = makePane();
+        await((*pane)->load(note.id));
         return pane;
     }
 
@@ -115,15 +101,6 @@ protected:
 
     void advanceClock(double seconds) { clock = clock.addingSeconds(seconds); }
 
-    QTemporaryDir directory;
-    std::shared_ptr<DatabaseManager> db;
-    std::shared_ptr<SQLiteNoteRepository> noteRepository;
-    std::shared_ptr<SQLiteTagRepository> tagRepository;
-    std::shared_ptr<SQLiteNoteRevisionRepository> revisionRepository;
-    std::shared_ptr<SearchIndexService> index;
-    NoteUseCase notes;
-    TagUseCase tags;
-    NoteRevisionUseCase revisions;
     Date clock = Date::now();
 };
 

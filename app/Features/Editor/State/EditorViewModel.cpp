@@ -156,7 +156,7 @@ EditorViewModel::~EditorViewModel()
 
 void EditorViewModel::storeLeftBehindEdits()
 {
-    if (!m_note || !m_staged || !m_hasUnsavedChanges)
+    if (!m_note || !m_staged)
         return;
     const QFuture<void> write =
         StorageExecutor::attempt([notes = m_noteUseCase, revisions = m_revisionUseCase,
@@ -284,24 +284,30 @@ void EditorViewModel::showError(const std::exception &error)
 QFuture<void> EditorViewModel::load(const std::optional<QUuid> &noteID)
 {
     const quint64 generation = ++m_loadGeneration;
+    const auto current = [this, generation] { return generation == m_loadGeneration; };
+    return leaveStaged(current)
+        .then(this,
+              [this, noteID, generation, current](bool left) {
+                  if (!left || !current())
+                      return done();
+                  return fetchAndApply(noteID, generation);
+              })
+        .unwrap();
+}
+
+QFuture<bool> EditorViewModel::leaveStaged(std::function<bool()> stillWanted)
+{
     return flushStaged()
         .then(this,
-              [this, noteID, generation] {
-                  if (generation != m_loadGeneration)
-                      return done();
-                  // A save that failed for another reason than a conflict keeps the pane on
-                  // its note, so the edits are not replaced by the next note's body.
+              [this, stillWanted = std::move(stillWanted)] {
+                  if (!stillWanted())
+                      return QtFuture::makeReadyFuture(false);
+                  // Edits that could not be stored for another reason than a conflict would be
+                  // in no revision: the pane stays on them, so they are not replaced unstored.
                   if (editsFailedToStore())
-                      return done();
+                      return QtFuture::makeReadyFuture(false);
                   m_autosave->cancel();
-                  return preserveRefusedEdits()
-                      .then(this,
-                            [this, noteID, generation](bool preserved) {
-                                if (!preserved || generation != m_loadGeneration)
-                                    return done();
-                                return fetchAndApply(noteID, generation);
-                            })
-                      .unwrap();
+                  return preserveRefusedEdits();
               })
         .unwrap();
 }
@@ -312,7 +318,7 @@ QFuture<void> EditorViewModel::flushStaged()
         .then(this,
               [this] {
                   // The page may have reported more while the save ran.
-                  if (m_note && m_hasUnsavedChanges && m_stagedGeneration != m_submittedGeneration)
+                  if (m_note && m_staged && m_stagedGeneration != m_submittedGeneration)
                       return flushStaged();
                   return done();
               })
@@ -321,12 +327,12 @@ QFuture<void> EditorViewModel::flushStaged()
 
 bool EditorViewModel::editsFailedToStore() const
 {
-    return m_note && m_hasUnsavedChanges && !m_externalConflict;
+    return m_note && m_staged && !m_externalConflict;
 }
 
 QFuture<bool> EditorViewModel::preserveRefusedEdits()
 {
-    if (!m_note || !m_staged || !m_hasUnsavedChanges || !m_externalConflict)
+    if (!m_note || !m_staged || !m_externalConflict)
         return QtFuture::makeReadyFuture(true);
     return StorageExecutor::attempt(
                [revisions = m_revisionUseCase, base = *m_note, edit = *m_staged] {
@@ -386,7 +392,7 @@ void EditorViewModel::clearPane()
     SaveCoordinator::shared().unregisterFlush(m_paneInstanceID);
     resetPerNoteState();
     m_note.reset();
-    m_staged.reset();
+    setStaged(std::nullopt);
     ++m_stagedGeneration;
     m_submittedGeneration = m_stagedGeneration;
     m_pendingLoad.reset();
@@ -395,7 +401,6 @@ void EditorViewModel::clearPane()
     m_saveChain->setBodyToPreserve(std::nullopt);
     assign(m_title, QString());
     assign(m_svgText, QString());
-    assign(m_hasUnsavedChanges, false);
     if (m_isEditorReady)
         m_richEditor->load(EditorDocument::fromPlainText(QString()));
 }
@@ -424,13 +429,12 @@ void EditorViewModel::applyPrepared(const PreparedNote &prepared, bool isLoad)
     const Note &note = prepared.note;
     m_note = note;
     m_showsAppliedNote = true;
-    m_staged.reset();
+    setStaged(std::nullopt);
     ++m_stagedGeneration;
     m_submittedGeneration = m_stagedGeneration;
     m_saveChain->setExpectedUpdatedAt(note.updatedAt);
     m_saveChain->setBodyToPreserve(prepared.bodyDecoded ? std::nullopt : std::optional<Note>(note));
     assign(m_title, note.title);
-    assign(m_hasUnsavedChanges, false);
     m_lastPlainText = note.plainText;
     if (isLoad)
         m_lastRevisionSnapshotAt = now();
@@ -477,24 +481,23 @@ void EditorViewModel::registerFlush()
 QFuture<void> EditorViewModel::saveNow()
 {
     // The page reports an edit a moment after it happens; a save asked for now includes it.
-    QFuture<void> taken = takePageChanges();
-    if (taken.isFinished())
-        return storeStaged();
-    return taken.then(this, [this] { return storeStaged(); }).unwrap();
+    return takePageChanges([this] { return storeStaged(); });
 }
 
-QFuture<void> EditorViewModel::takePageChanges()
+QFuture<void> EditorViewModel::takePageChanges(std::function<QFuture<void>()> next)
 {
     auto taken = std::make_shared<QPromise<void>>();
     QFuture<void> future = taken->future();
     taken->start();
     m_richEditor->flushPendingChanges([taken] { taken->finish(); });
-    return future;
+    if (future.isFinished())
+        return next();
+    return future.then(this, std::move(next)).unwrap();
 }
 
 QFuture<void> EditorViewModel::storeStaged()
 {
-    if (!m_note || !m_hasUnsavedChanges)
+    if (!m_note || !m_staged)
         return done();
     // The save already running stores the newest edit; wait for it instead of writing twice.
     if (m_stagedGeneration == m_submittedGeneration && !m_lastSave.isFinished())
@@ -548,10 +551,8 @@ QFuture<void> EditorViewModel::finishSave(quint64 generation, bool written, cons
     if (m_note && m_note->id == stored.id) {
         m_note = stored;
         // Edits staged while this save ran are still to be stored.
-        if (generation == m_stagedGeneration) {
-            m_staged.reset();
-            assign(m_hasUnsavedChanges, false);
-        }
+        if (generation == m_stagedGeneration)
+            setStaged(std::nullopt);
     }
     assign(m_externalConflict, false);
     if (onNoteUpdated)
@@ -588,12 +589,19 @@ QFuture<void> EditorViewModel::takePeriodicSnapshotIfNeeded(const Note &stored)
         });
 }
 
+void EditorViewModel::setStaged(std::optional<StagedEdit> edit)
+{
+    const bool wasUnsaved = m_staged.has_value();
+    m_staged = std::move(edit);
+    if (m_staged.has_value() != wasUnsaved)
+        Q_EMIT changed();
+}
+
 void EditorViewModel::stage(StagedEdit edit)
 {
     m_showsAppliedNote = false;
-    m_staged = std::move(edit);
     ++m_stagedGeneration;
-    assign(m_hasUnsavedChanges, true);
+    setStaged(std::move(edit));
     m_autosave->schedule(*m_note);
 }
 
@@ -691,11 +699,7 @@ void EditorViewModel::findNext(bool backwards)
     if (m_findQuery.isEmpty())
         return;
     assign(m_findStatusMessage, std::nullopt);
-    m_richEditor->find(m_findQuery, backwards, m_findCaseSensitive,
-                       [pane = QPointer<EditorViewModel>(this)](bool matchFound) {
-                           if (pane)
-                               pane->assign(pane->m_findHasNoMatch, !matchFound);
-                       });
+    searchPage(m_findQuery, backwards, m_findCaseSensitive);
 }
 
 void EditorViewModel::find(const QString &text)
@@ -703,7 +707,12 @@ void EditorViewModel::find(const QString &text)
     if (text.isEmpty())
         return;
     assign(m_findQuery, text);
-    m_richEditor->find(text, false, false,
+    searchPage(text, false, false);
+}
+
+void EditorViewModel::searchPage(const QString &text, bool backwards, bool caseSensitive)
+{
+    m_richEditor->find(text, backwards, caseSensitive,
                        [pane = QPointer<EditorViewModel>(this)](bool matchFound) {
                            if (pane)
                                pane->assign(pane->m_findHasNoMatch, !matchFound);
@@ -944,13 +953,8 @@ QFuture<void> EditorViewModel::snapshotStaged(NoteRevisionReason reason, bool mo
     if (!m_note)
         return done();
     // The revision holds what the user sees, including an edit the page has not reported yet.
-    QFuture<void> taken = takePageChanges();
-    if (taken.isFinished())
-        return snapshotTaken(reason, movesSnapshotTime);
-    return taken
-        .then(this, [this, reason,
-                     movesSnapshotTime] { return snapshotTaken(reason, movesSnapshotTime); })
-        .unwrap();
+    return takePageChanges(
+        [this, reason, movesSnapshotTime] { return snapshotTaken(reason, movesSnapshotTime); });
 }
 
 QFuture<void> EditorViewModel::snapshotTaken(NoteRevisionReason reason, bool movesSnapshotTime)
@@ -997,28 +1001,17 @@ QFuture<void> EditorViewModel::restoreRevision(const NoteRevision &revision)
     const QUuid revisionID = revision.id;
     // Pending edits go into storage first, so the restore keeps them in its beforeRestore
     // revision, and no later autosave writes them over the restored text.
-    return flushStaged()
+    return leaveStaged([] { return true; })
         .then(this,
-              [this, revisionID] {
-                  // Edits that could not be stored for another reason than a conflict would
-                  // be in no revision: the restore waits until they are.
-                  if (editsFailedToStore())
+              [this, revisionID](bool left) {
+                  if (!left)
                       return done();
-                  m_autosave->cancel();
-                  return preserveRefusedEdits()
+                  return StorageExecutor::attempt([revisions = m_revisionUseCase, revisionID] {
+                             return prepare(revisions.restore(revisionID));
+                         })
                       .then(this,
-                            [this, revisionID](bool preserved) {
-                                if (!preserved)
-                                    return done();
-                                return StorageExecutor::attempt(
-                                           [revisions = m_revisionUseCase, revisionID] {
-                                               return prepare(revisions.restore(revisionID));
-                                           })
-                                    .then(this,
-                                          [this](const StorageOutcome<PreparedNote> &outcome) {
-                                              return applyRestored(outcome);
-                                          })
-                                    .unwrap();
+                            [this](const StorageOutcome<PreparedNote> &outcome) {
+                                return applyRestored(outcome);
                             })
                       .unwrap();
               })
@@ -1064,7 +1057,8 @@ void EditorViewModel::editorBridgeDidBecomeReady(EditorBridge *)
     m_richEditor->setEditable(m_displayMode == PaneDisplayMode::edit);
     if (!m_pendingLoad)
         return;
-    m_richEditor->load(m_lastDocument ? *m_lastDocument : *prepare(*m_pendingLoad).document);
+    // A text note waiting here was applied with its document, decoded off the GUI thread.
+    m_richEditor->load(*m_lastDocument);
     m_pendingLoad.reset();
 }
 

@@ -88,7 +88,7 @@ public:
     // The title field's text; commitTitle stages it.
     void setTitle(const QString &title);
     bool isSaving() const { return m_savesInFlight > 0; }
-    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    bool hasUnsavedChanges() const { return m_staged.has_value(); }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     void setErrorMessage(const std::optional<QString> &message);
     const EditorSelectionState &selection() const { return m_selection; }
@@ -229,22 +229,29 @@ private:
     template <typename Field, typename Value> void assign(Field &field, Value &&value);
     Date now() const;
     QFuture<void> flushStaged();
+    // Stores the staged edits before the pane moves off them, and keeps edits another pane
+    // refused as a revision; false when the pane stays where it is, or when stillWanted says
+    // after the flush that the move was given up.
+    QFuture<bool> leaveStaged(std::function<bool()> stillWanted);
     // Stores staged edits of a note the pane is leaving, outside the pane's own save chain
     // results; a refused write is kept as a revision, since nobody is left to resolve it.
     void storeLeftBehindEdits();
-    // Finishes once the page has handed over every edit it had not reported yet.
-    QFuture<void> takePageChanges();
+    // Runs the next step once the page has handed over every edit it had not reported yet.
+    QFuture<void> takePageChanges(std::function<QFuture<void>()> next);
     // Stores the staged note, or waits for the save already storing it.
     QFuture<void> storeStaged();
     // After a flush: the edits are still unstored, and not because another pane wrote first.
     bool editsFailedToStore() const;
     QFuture<bool> preserveRefusedEdits();
+    void searchPage(const QString &text, bool backwards, bool caseSensitive);
     QFuture<void> fetchAndApply(const std::optional<QUuid> &noteID, quint64 loadGeneration);
     void clearPane();
     void resetPerNoteState();
     void applyPrepared(const PreparedNote &prepared, bool isLoad);
     QFuture<void> loadTags(const QUuid &noteID, quint64 loadGeneration);
     void registerFlush();
+    // Emits changed when the pane moves between saved and unsaved.
+    void setStaged(std::optional<StagedEdit> edit);
     void stage(StagedEdit edit);
     QString stagedTitle() const;
     QFuture<void> finishSave(quint64 generation, bool written, const Note &stored);
@@ -257,7 +264,6 @@ private:
     QFuture<void> applyRestored(const StorageOutcome<PreparedNote> &outcome);
 
     QString m_title;
-    bool m_hasUnsavedChanges = false;
     std::optional<QString> m_errorMessage;
     EditorSelectionState m_selection;
     QList<Tag> m_noteTags;
@@ -280,7 +286,8 @@ private:
     QList<HeadingOutlineItem> m_headingOutline;
     std::unique_ptr<RichEditor> m_richEditor;
     const QUuid m_paneInstanceID = QUuid::createUuid();
-    // The open note as last loaded or stored; staged edits are kept apart in m_staged.
+    // The open note as last loaded or stored; staged edits are kept apart in m_staged, which
+    // holds one exactly while the pane has unsaved changes.
     std::optional<Note> m_note;
     std::optional<StagedEdit> m_staged;
     // Nothing was staged since the note was opened or restored.

@@ -12,8 +12,8 @@ using Step = std::function<QFuture<void>()>;
 
 // Starts each step once the previous one has finished, whether it succeeded or was cancelled,
 // so one pane that went away does not stop the others from being stored.
-void runInOrder(QObject *context, std::shared_ptr<QList<Step>> steps, qsizetype index,
-                std::shared_ptr<QPromise<void>> done)
+void runFrom(QObject *context, std::shared_ptr<QList<Step>> steps, qsizetype index,
+             std::shared_ptr<QPromise<void>> done)
 {
     if (index >= steps->size()) {
         done->finish();
@@ -23,9 +23,19 @@ void runInOrder(QObject *context, std::shared_ptr<QList<Step>> steps, qsizetype 
     QObject::connect(watcher, &QFutureWatcher<void>::finished, context,
                      [context, watcher, steps, index, done] {
                          watcher->deleteLater();
-                         runInOrder(context, steps, index + 1, done);
+                         runFrom(context, steps, index + 1, done);
                      });
     watcher->setFuture((*steps)[index]());
+}
+
+// Finishes once the last step has.
+QFuture<void> runInOrder(QObject *context, std::shared_ptr<QList<Step>> steps)
+{
+    auto done = std::make_shared<QPromise<void>>();
+    QFuture<void> finished = done->future();
+    done->start();
+    runFrom(context, std::move(steps), 0, done);
+    return finished;
 }
 
 } // namespace
@@ -50,13 +60,18 @@ void SaveCoordinator::unregisterFlush(const QUuid &id)
 
 void SaveCoordinator::addPendingWrite(const QFuture<void> &write)
 {
-    m_pendingWrites.removeIf([](const QFuture<void> &future) { return future.isFinished(); });
+    dropFinishedWrites();
     m_pendingWrites.append(write);
+}
+
+void SaveCoordinator::dropFinishedWrites()
+{
+    m_pendingWrites.removeIf([](const QFuture<void> &future) { return future.isFinished(); });
 }
 
 QFuture<void> SaveCoordinator::flushAll()
 {
-    m_pendingWrites.removeIf([](const QFuture<void> &future) { return future.isFinished(); });
+    dropFinishedWrites();
     if (m_pendingFlushes.isEmpty() && m_pendingWrites.isEmpty())
         return QtFuture::makeReadyFuture();
     auto steps = std::make_shared<QList<Step>>();
@@ -64,21 +79,13 @@ QFuture<void> SaveCoordinator::flushAll()
         steps->append(flush);
     // Writes still running once the flushes are done are waited for one by one.
     steps->append([this] {
-        m_pendingWrites.removeIf([](const QFuture<void> &future) { return future.isFinished(); });
+        dropFinishedWrites();
         auto writes = std::make_shared<QList<Step>>();
         for (const QFuture<void> &write : std::as_const(m_pendingWrites))
             writes->append([write] { return write; });
-        auto written = std::make_shared<QPromise<void>>();
-        QFuture<void> allWritten = written->future();
-        written->start();
-        runInOrder(this, writes, 0, written);
-        return allWritten;
+        return runInOrder(this, writes);
     });
-    auto done = std::make_shared<QPromise<void>>();
-    QFuture<void> finished = done->future();
-    done->start();
-    runInOrder(this, steps, 0, done);
-    return finished;
+    return runInOrder(this, steps);
 }
 
 } // namespace mossleaf

@@ -37,6 +37,8 @@ public:
     QFuture<void> flushAll();
 
 private:
+    void dropFinishedWrites();
+
     QHash<QUuid, FlushAction> m_pendingFlushes;
     QList<QFuture<void>> m_pendingWrites;
 };
