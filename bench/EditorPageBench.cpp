@@ -2,6 +2,7 @@
 #include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditorController.h"
 #include "Features/Editor/Bridge/RichEditorWebView.h"
+#include "HeadlessProcess.h"
 #include "PageScript.h"
 #include "WaitFor.h"
 
@@ -263,10 +264,7 @@ BENCHMARK(BM_KeystrokePageWork)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    mossleaf::prepareHeadlessProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

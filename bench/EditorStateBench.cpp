@@ -1,7 +1,7 @@
-#include "../tests/Support/ServiceDatabase.h"
 #include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditor.h"
 #include "Features/Editor/State/EditorViewModel.h"
+#include "ServiceDatabase.h"
 
 #include <QCoreApplication>
 

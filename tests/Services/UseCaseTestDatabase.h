@@ -1,28 +1,14 @@
 #pragma once
 
-#include "Services/FolderUseCase.h"
-#include "Services/NoteRevisionUseCase.h"
-#include "Services/NoteUseCase.h"
-#include "Services/SearchIndexService.h"
-#include "Services/SearchUseCase.h"
-#include "Services/TagUseCase.h"
-#include "Storage/DatabaseManager.h"
-#include "Storage/SQLiteFolderRepository.h"
-#include "Storage/SQLiteNoteRepository.h"
-#include "Storage/SQLiteNoteRevisionRepository.h"
-#include "Storage/SQLiteTagRepository.h"
-#include "Storage/SchemaMigrator.h"
+#include "ServiceDatabase.h"
 #include "Storage/UuidText.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace mossleaf {
 
-// A migrated database file in a temporary folder with every service built over it, as the
-// application's bootstrap builds them.
-class UseCaseTestDatabase : public testing::Test
+// The services over a migrated database, with helpers to look into the full-text index.
+class UseCaseTestDatabase : public testing::Test, protected ServiceDatabase
 {
 protected:
     struct IndexRow
@@ -35,19 +21,6 @@ protected:
 
         bool operator==(const IndexRow &) const = default;
     };
-
-    UseCaseTestDatabase()
-        : db(std::make_shared<DatabaseManager>(directory.filePath("Mossleaf.sqlite"))),
-          noteRepository(std::make_shared<SQLiteNoteRepository>(db)),
-          folderRepository(std::make_shared<SQLiteFolderRepository>(db)),
-          tagRepository(std::make_shared<SQLiteTagRepository>(db)),
-          revisionRepository(std::make_shared<SQLiteNoteRevisionRepository>(db)),
-          index(std::make_shared<SearchIndexService>(db)), notes(noteRepository, index),
-          folders(folderRepository, noteRepository, index), tags(tagRepository, index),
-          revisions(revisionRepository, noteRepository, index), search(index)
-    {
-        SchemaMigrator::migrate(*db);
-    }
 
     // A live text note stored with the given content and indexed.
     Note makeNote(const QString &title, const QString &text,
@@ -100,19 +73,6 @@ protected:
         db->execute(QStringLiteral("DROP TRIGGER temp.break_index;"));
         db->execute(QStringLiteral("DROP TRIGGER temp.break_index_removal;"));
     }
-
-    QTemporaryDir directory;
-    std::shared_ptr<DatabaseManager> db;
-    std::shared_ptr<SQLiteNoteRepository> noteRepository;
-    std::shared_ptr<SQLiteFolderRepository> folderRepository;
-    std::shared_ptr<SQLiteTagRepository> tagRepository;
-    std::shared_ptr<SQLiteNoteRevisionRepository> revisionRepository;
-    std::shared_ptr<SearchIndexService> index;
-    NoteUseCase notes;
-    FolderUseCase folders;
-    TagUseCase tags;
-    NoteRevisionUseCase revisions;
-    SearchUseCase search;
 };
 
 inline void PrintTo(const QUuid &id, std::ostream *out)
