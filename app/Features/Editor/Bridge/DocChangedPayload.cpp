@@ -10,32 +10,21 @@ DocChangedPayload DocChangedPayload::decode(const QByteArray &json)
 {
     JSONReader reader(json);
     DocChangedPayload payload;
-    bool hasSchemaVersion = false;
-    bool hasType = false;
-    bool hasContent = false;
     bool hasPlainText = false;
-    QString key;
-    reader.beginObject();
-    while (reader.nextMember(key)) {
-        if (key == u"schemaVersion") {
-            payload.schemaVersion = reader.readInteger();
-            hasSchemaVersion = true;
-        } else if (key == u"type") {
-            payload.type = reader.readString();
-            hasType = true;
-        } else if (key == u"content") {
-            payload.content = DocumentTreeReader(reader).readNodes(1);
-            hasContent = true;
-        } else if (key == u"plainText") {
-            payload.plainText = reader.readString();
-            hasPlainText = true;
-        } else {
-            reader.skipValue();
-        }
-    }
+    EditorDocument document = DocumentTreeReader(reader).readDocument([&](const QString &key) {
+        if (key != u"plainText")
+            return false;
+        payload.plainText = reader.readString();
+        hasPlainText = true;
+        return true;
+    });
     reader.finish();
-    if (!hasSchemaVersion || !hasType || !hasContent || !hasPlainText)
-        throw JSONCodingError::dataCorrupted(QStringLiteral("docChanged payload is incomplete"));
+    if (!hasPlainText)
+        throw JSONCodingError::dataCorrupted(
+            QStringLiteral("docChanged payload without plainText"));
+    payload.schemaVersion = document.schemaVersion;
+    payload.type = std::move(document.type);
+    payload.content = std::move(document.content);
     return payload;
 }
 

@@ -1,9 +1,38 @@
 #include "Features/Editor/Bridge/DocumentTreeReader.h"
 
-#include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/JSONCodingError.h"
 
 namespace mossleaf {
+
+EditorDocument
+DocumentTreeReader::readDocument(const std::function<bool(const QString &key)> &readOther)
+{
+    EditorDocument document;
+    bool hasSchemaVersion = false;
+    bool hasType = false;
+    bool hasContent = false;
+    QString key;
+    m_reader.beginObject();
+    while (m_reader.nextMember(key)) {
+        if (key == u"schemaVersion") {
+            document.schemaVersion = m_reader.readInteger();
+            hasSchemaVersion = true;
+        } else if (key == u"type") {
+            document.type = m_reader.readString();
+            hasType = true;
+        } else if (key == u"content") {
+            document.content = readNodes(1);
+            hasContent = true;
+        } else if (!readOther || !readOther(key)) {
+            m_reader.skipValue();
+        }
+    }
+    if (!hasSchemaVersion || !hasType || !hasContent) {
+        throw JSONCodingError::dataCorrupted(
+            QStringLiteral("Document without schemaVersion, type or content"));
+    }
+    return document;
+}
 
 QList<EditorNode> DocumentTreeReader::readNodes(int level)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/EditorMark.h"
 #include "Features/Editor/Bridge/EditorNode.h"
 #include "Features/Editor/Bridge/JSONReader.h"
@@ -7,9 +8,11 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace mossleaf {
 
-// Reads nodes, marks and attribute values from a JSONReader under the document's reading rules:
+// Reads a document, its nodes, marks and attribute values from a JSONReader under its rules:
 // required "type", optional fields absent when missing or null, unknown keys skipped, a wrong
 // kind fails. Nesting beyond the document's depth limits fails instead of recursing further.
 class DocumentTreeReader
@@ -17,6 +20,12 @@ class DocumentTreeReader
 public:
     explicit DocumentTreeReader(JSONReader &reader) : m_reader(reader) {}
 
+    // A document object, whose "schemaVersion", "type" and "content" are required. A member
+    // of another key goes to readOther, which reads its value and returns true, or returns false
+    // to have it skipped.
+    EditorDocument readDocument(const std::function<bool(const QString &key)> &readOther = {});
+
+private:
     // An array of nodes; level is the node level of its elements (1 for top-level nodes).
     QList<EditorNode> readNodes(int level);
     EditorNode readNode(int level);
@@ -24,7 +33,6 @@ public:
     JSONObject readObject(int depth);
     JSONValue readValue(int depth);
 
-private:
     JSONReader &m_reader;
 };
 

@@ -17,12 +17,13 @@ public:
     explicit DocumentTreeWriter(JSONWriter &writer) : m_writer(writer) {}
 
     void writeNodes(const QList<EditorNode> &nodes, int level);
+
+private:
     void writeNode(const EditorNode &node, int level);
     void writeMark(const EditorMark &mark);
     void writeObject(const JSONObject &object, int depth);
     void writeValue(const JSONValue &value, int depth);
 
-private:
     JSONWriter &m_writer;
 };
 

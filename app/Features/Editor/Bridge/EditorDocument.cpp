@@ -2,7 +2,6 @@
 
 #include "Features/Editor/Bridge/DocumentTreeReader.h"
 #include "Features/Editor/Bridge/DocumentTreeWriter.h"
-#include "Features/Editor/Bridge/JSONCodingError.h"
 #include "Features/Editor/Bridge/JSONReader.h"
 #include "Features/Editor/Bridge/JSONWriter.h"
 
@@ -27,31 +26,8 @@ EditorDocument EditorDocument::fromPlainText(const QString &plainText)
 EditorDocument EditorDocument::decode(const QByteArray &data)
 {
     JSONReader reader(data);
-    EditorDocument document;
-    bool hasSchemaVersion = false;
-    bool hasType = false;
-    bool hasContent = false;
-    QString key;
-    reader.beginObject();
-    while (reader.nextMember(key)) {
-        if (key == u"schemaVersion") {
-            document.schemaVersion = reader.readInteger();
-            hasSchemaVersion = true;
-        } else if (key == u"type") {
-            document.type = reader.readString();
-            hasType = true;
-        } else if (key == u"content") {
-            document.content = DocumentTreeReader(reader).readNodes(1);
-            hasContent = true;
-        } else {
-            reader.skipValue();
-        }
-    }
+    EditorDocument document = DocumentTreeReader(reader).readDocument();
     reader.finish();
-    if (!hasSchemaVersion || !hasType || !hasContent) {
-        throw JSONCodingError::dataCorrupted(
-            QStringLiteral("Document without schemaVersion, type or content"));
-    }
     return document;
 }
 

@@ -29,6 +29,30 @@ int hexValue(char16_t character)
     return -1;
 }
 
+// The character that a backslash and this letter stand for, or 0 when the pair is no escape of
+// one letter.
+char16_t shortEscape(char16_t letter)
+{
+    switch (letter) {
+    case u'"':
+    case u'\\':
+    case u'/':
+        return letter;
+    case u'b':
+        return u'\b';
+    case u'f':
+        return u'\f';
+    case u'n':
+        return u'\n';
+    case u'r':
+        return u'\r';
+    case u't':
+        return u'\t';
+    default:
+        return 0;
+    }
+}
+
 // from_chars reports both overflow and underflow as out of range. An underflow is a valid JSON
 // number that is zero as a double; an overflow is infinite and refused. The decimal exponent of
 // the first significant digit tells them apart.
@@ -244,70 +268,47 @@ void JSONReader::scanString(QString *into)
         }
         if (m_position >= m_size)
             fail("Unterminated string");
-        switch (m_data[m_position++]) {
-        case u'"':
-            text.append(u'"');
-            break;
-        case u'\\':
-            text.append(u'\\');
-            break;
-        case u'/':
-            text.append(u'/');
-            break;
-        case u'b':
-            text.append(u'\b');
-            break;
-        case u'f':
-            text.append(u'\f');
-            break;
-        case u'n':
-            text.append(u'\n');
-            break;
-        case u'r':
-            text.append(u'\r');
-            break;
-        case u't':
-            text.append(u'\t');
-            break;
-        case u'u': {
-            auto readUnit = [this]() {
-                if (m_size - m_position < 4)
-                    fail("Invalid unicode escape");
-                int unit = 0;
-                for (int index = 0; index < 4; ++index) {
-                    const int digit = hexValue(m_data[m_position++]);
-                    if (digit < 0)
-                        fail("Invalid unicode escape");
-                    unit = unit * 16 + digit;
-                }
-                return char16_t(unit);
-            };
-            const char16_t unit = readUnit();
-            // A lone surrogate has no UTF-8 form and could not be written back unchanged.
-            if (QChar::isLowSurrogate(unit))
-                fail("Unpaired surrogate in string");
-            if (QChar::isHighSurrogate(unit)) {
-                if (m_size - m_position < 2 || m_data[m_position] != u'\\' ||
-                    m_data[m_position + 1] != u'u') {
-                    fail("Unpaired surrogate in string");
-                }
-                m_position += 2;
-                const char16_t low = readUnit();
-                if (!QChar::isLowSurrogate(low))
-                    fail("Unpaired surrogate in string");
-                text.append(QChar(unit));
-                text.append(QChar(low));
-            } else {
-                text.append(QChar(unit));
-            }
-            break;
+        const char16_t letter = m_data[m_position++];
+        if (letter != u'u') {
+            const char16_t unescaped = shortEscape(letter);
+            if (!unescaped)
+                fail("Invalid escape in string");
+            text.append(QChar(unescaped));
+            continue;
         }
-        default:
-            fail("Invalid escape in string");
+        const char16_t unit = readEscapedUnit();
+        // A lone surrogate has no UTF-8 form and could not be written back unchanged.
+        if (QChar::isLowSurrogate(unit))
+            fail("Unpaired surrogate in string");
+        text.append(QChar(unit));
+        if (QChar::isHighSurrogate(unit)) {
+            if (m_size - m_position < 2 || m_data[m_position] != u'\\' ||
+                m_data[m_position + 1] != u'u') {
+                fail("Unpaired surrogate in string");
+            }
+            m_position += 2;
+            const char16_t low = readEscapedUnit();
+            if (!QChar::isLowSurrogate(low))
+                fail("Unpaired surrogate in string");
+            text.append(QChar(low));
         }
     }
     if (into)
         *into = std::move(text);
+}
+
+char16_t JSONReader::readEscapedUnit()
+{
+    if (m_size - m_position < 4)
+        fail("Invalid unicode escape");
+    char16_t unit = 0;
+    for (int index = 0; index < 4; ++index) {
+        const int digit = hexValue(m_data[m_position++]);
+        if (digit < 0)
+            fail("Invalid unicode escape");
+        unit = char16_t(unit * 16 + digit);
+    }
+    return unit;
 }
 
 JSONReader::Number JSONReader::scanNumber()

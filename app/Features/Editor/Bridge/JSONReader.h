@@ -54,6 +54,8 @@ private:
     void expectWord(QStringView word);
     Number scanNumber();
     void scanString(QString *into);
+    // The four hex digits of a unicode escape, as one UTF-16 unit.
+    char16_t readEscapedUnit();
 
     QString m_text;
     const char16_t *m_data = nullptr;

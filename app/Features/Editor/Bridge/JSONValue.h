@@ -47,8 +47,6 @@ public:
     const JSONObject *object() const { return std::get_if<JSONObject>(&m_value); }
     const JSONArray *array() const { return std::get_if<JSONArray>(&m_value); }
 
-    const Storage &storage() const { return m_value; }
-
     bool operator==(const JSONValue &other) const;
 
 private:

@@ -7,6 +7,35 @@
 
 namespace mossleaf {
 
+namespace {
+
+// The letter written after a backslash for a unit with an escape of one letter, else 0.
+char shortEscape(char16_t unit)
+{
+    switch (unit) {
+    case u'"':
+        return '"';
+    case u'\\':
+        return '\\';
+    case u'/':
+        return '/';
+    case u'\b':
+        return 'b';
+    case u'\f':
+        return 'f';
+    case u'\n':
+        return 'n';
+    case u'\r':
+        return 'r';
+    case u'\t':
+        return 't';
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 JSONWriter::JSONWriter(qsizetype capacity)
 {
     m_bytes.reserve(capacity);
@@ -29,51 +58,19 @@ void JSONWriter::appendString(QStringView text)
     for (qsizetype index = 0; index < count; ++index) {
         const char16_t unit = units[index];
         if (unit < 0x80) {
-            switch (unit) {
-            case u'"':
+            if (const char letter = shortEscape(unit)) {
                 *out++ = '\\';
-                *out++ = '"';
-                break;
-            case u'\\':
+                *out++ = letter;
+            } else if (unit < 0x20) {
+                static constexpr char hex[] = "0123456789abcdef";
                 *out++ = '\\';
-                *out++ = '\\';
-                break;
-            case u'/':
-                *out++ = '\\';
-                *out++ = '/';
-                break;
-            case u'\b':
-                *out++ = '\\';
-                *out++ = 'b';
-                break;
-            case u'\f':
-                *out++ = '\\';
-                *out++ = 'f';
-                break;
-            case u'\n':
-                *out++ = '\\';
-                *out++ = 'n';
-                break;
-            case u'\r':
-                *out++ = '\\';
-                *out++ = 'r';
-                break;
-            case u'\t':
-                *out++ = '\\';
-                *out++ = 't';
-                break;
-            default:
-                if (unit < 0x20) {
-                    static constexpr char hex[] = "0123456789abcdef";
-                    *out++ = '\\';
-                    *out++ = 'u';
-                    *out++ = '0';
-                    *out++ = '0';
-                    *out++ = hex[unit >> 4];
-                    *out++ = hex[unit & 0xf];
-                } else {
-                    *out++ = char(unit);
-                }
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = hex[unit >> 4];
+                *out++ = hex[unit & 0xf];
+            } else {
+                *out++ = char(unit);
             }
             continue;
         }
