@@ -7,6 +7,7 @@
 #include "Features/Editor/Bridge/EditorSelectionState.h"
 #include "Features/Editor/Bridge/HeadingsChangedPayload.h"
 #include "Features/Editor/Bridge/IncomingBridgeMessageType.h"
+#include "Features/Editor/Bridge/JSONCodingError.h"
 #include "Features/Editor/Bridge/OpenAttachmentPayload.h"
 #include "Features/Editor/Bridge/OpenExternalLinkPayload.h"
 #include "Features/Editor/Bridge/SaveAttachmentPayload.h"
@@ -15,12 +16,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
+#include <QLoggingCategory>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace mossleaf {
 
@@ -109,11 +109,14 @@ QString stringLiteral(const QString &text)
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+Q_LOGGING_CATEGORY(bridgeLog, "com.mossleaf.app.editor")
+
 template <typename Payload> std::optional<Payload> decodePayload(const QByteArray &json)
 {
     try {
         return Payload::decode(json);
-    } catch (const std::exception &) {
+    } catch (const JSONCodingError &error) {
+        qCWarning(bridgeLog) << "page message not decoded:" << error.detail();
         return std::nullopt;
     }
 }
@@ -233,11 +236,8 @@ void EditorBridge::loadDocument(const EditorDocument &document)
 {
     QString json;
     try {
-        const QByteArray bytes = document.jsonData();
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        json = decoder(bytes);
-        if (decoder.hasError())
-            throw MossleafError(QStringLiteral("문서를 JSON으로 쓸 수 없습니다."));
+        // The writer emits valid UTF-8 only (lone surrogates become U+FFFD).
+        json = QString::fromUtf8(document.jsonData());
     } catch (const MossleafError &error) {
         evaluateScript(scriptGuard + QStringLiteral("loadDocument(null);"));
         reportError(error.message());

@@ -1,5 +1,6 @@
 #include "Features/Editor/State/EditorViewModel.h"
 
+#include "Features/Editor/Bridge/JSONCodingError.h"
 #include "Features/Editor/Bridge/OpenAttachmentPayload.h"
 #include "Features/Editor/Bridge/RichEditor.h"
 #include "Features/Editor/Bridge/SaveAttachmentPayload.h"
@@ -55,7 +56,9 @@ EditorViewModel::PreparedNote prepare(const Note &note)
     }
     try {
         prepared.document = EditorDocument::decode(note.documentJSON);
-    } catch (const std::exception &) {
+    } catch (const JSONCodingError &error) {
+        qCWarning(editorLog) << "note body not decoded, shown from its plain text:"
+                             << error.detail();
         prepared.document = EditorDocument::fromPlainText(note.plainText);
         prepared.bodyDecoded = false;
     }
