@@ -179,17 +179,8 @@ bool JSONReader::nextMember(QString &key)
 
 bool JSONReader::advanceMember(QString *key)
 {
-    skipWhitespace();
-    if (m_position >= m_size)
-        fail("Unexpected end of data");
-    if (m_data[m_position] == u'}') {
-        ++m_position;
-        m_atFirstEntry = false;
+    if (!nextEntry(u'}'))
         return false;
-    }
-    if (!m_atFirstEntry)
-        expect(u',');
-    m_atFirstEntry = false;
     skipWhitespace();
     if (m_position >= m_size || m_data[m_position] != u'"')
         fail("Expected a key");
@@ -208,10 +199,15 @@ void JSONReader::beginArray()
 
 bool JSONReader::nextElement()
 {
+    return nextEntry(u']');
+}
+
+bool JSONReader::nextEntry(char16_t closing)
+{
     skipWhitespace();
     if (m_position >= m_size)
         fail("Unexpected end of data");
-    if (m_data[m_position] == u']') {
+    if (m_data[m_position] == closing) {
         ++m_position;
         m_atFirstEntry = false;
         return false;

@@ -51,6 +51,8 @@ private:
     void skipWhitespace();
     void expect(char16_t character);
     bool advanceMember(QString *key);
+    // Steps past the comma before the next entry; false once `closing` ends the container.
+    bool nextEntry(char16_t closing);
     void expectWord(QStringView word);
     Number scanNumber();
     void scanString(QString *into);
