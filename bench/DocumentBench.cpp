@@ -1,4 +1,4 @@
-#include "Features/Editor/Bridge/EditorDocument.h"
+#include "Document/EditorDocument.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,8 @@
-#include "Features/Editor/Bridge/EditorDocument.h"
+#include "Document/EditorDocument.h"
 #include "Features/Editor/Bridge/RichEditor.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "ServiceDatabase.h"
+#include "Storage/AttachmentStorage.h"
 
 #include <QCoreApplication>
 
@@ -48,7 +49,8 @@ struct OpenPane
 {
     explicit OpenPane(qsizetype bytes)
         : pane(services.notes, services.tags, services.revisions,
-               std::make_unique<SilentRichEditor>())
+               std::make_unique<SilentRichEditor>(),
+               AttachmentStorage([this] { return services.directory.filePath("Attachments"); }))
     {
         text = plainTextOfSize(bytes);
         document = EditorDocument::fromPlainText(text);

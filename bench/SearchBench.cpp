@@ -1,5 +1,6 @@
 #include "Corpus/CorpusGenerator.h"
 
+#include "Foundation/UuidText.h"
 #include "Services/SearchIndexService.h"
 #include "Services/SearchSnippetBuilder.h"
 #include "Services/SearchUseCase.h"
@@ -7,7 +8,6 @@
 #include "Storage/SQLiteFolderRepository.h"
 #include "Storage/SQLiteTagRepository.h"
 #include "Storage/SchemaMigrator.h"
-#include "Storage/UuidText.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "Corpus/CorpusGenerator.h"
 
-#include "Features/NoteList/NoteListFilter.h"
-#include "Features/NoteList/NoteSortOrder.h"
 #include "Storage/DatabaseManager.h"
+#include "Storage/NoteListFilter.h"
+#include "Storage/NoteSortOrder.h"
 #include "Storage/SQLiteNoteRepository.h"
 #include "Storage/SchemaMigrator.h"
 

@@ -1,6 +1,6 @@
 #include "App/AppConfig.h"
 
-#include "Storage/UuidText.h"
+#include "Foundation/UuidText.h"
 
 #include <QDir>
 #include <QFileInfo>

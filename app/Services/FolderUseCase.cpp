@@ -1,11 +1,11 @@
 #include "Services/FolderUseCase.h"
 
-#include "Features/NoteList/NoteListFilter.h"
-#include "Features/NoteList/NoteSortOrder.h"
 #include "Services/FolderMoveError.h"
 #include "Services/SearchIndexService.h"
 #include "Storage/FolderRepository.h"
+#include "Storage/NoteListFilter.h"
 #include "Storage/NoteRepository.h"
+#include "Storage/NoteSortOrder.h"
 
 #include <QHash>
 

@@ -1,6 +1,5 @@
 #include "Services/KeychainService.h"
 
-#include "App/AppConfig.h"
 #include "Services/KeychainError.h"
 #include "Services/KeychainItemSchema.h"
 
@@ -36,8 +35,6 @@ using ValuePointer = std::unique_ptr<SecretValue, ValueDeleter>;
 }
 
 } // namespace
-
-KeychainService::KeychainService() : KeychainService(AppConfig::bundleIdentifier()) {}
 
 KeychainService::KeychainService(QString service) : m_service(std::move(service)) {}
 

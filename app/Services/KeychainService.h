@@ -12,8 +12,7 @@ namespace mossleaf {
 class KeychainService
 {
 public:
-    // The default service is the application's bundle identifier.
-    KeychainService();
+    // The application passes its bundle identifier as the service.
     explicit KeychainService(QString service);
 
     const QString &service() const { return m_service; }

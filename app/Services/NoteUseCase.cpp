@@ -1,6 +1,6 @@
 #include "Services/NoteUseCase.h"
 
-#include "Features/Editor/Bridge/EditorDocument.h"
+#include "Document/EditorDocument.h"
 #include "Services/SearchIndexService.h"
 #include "Storage/NoteRepository.h"
 

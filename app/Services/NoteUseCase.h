@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Features/NoteList/NoteListFilter.h"
-#include "Features/NoteList/NoteSortOrder.h"
 #include "Storage/Note.h"
+#include "Storage/NoteListFilter.h"
+#include "Storage/NoteSortOrder.h"
 
 #include <QByteArray>
 #include <QList>

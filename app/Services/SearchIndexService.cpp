@@ -1,10 +1,10 @@
 #include "Services/SearchIndexService.h"
 
+#include "Foundation/Graphemes.h"
+#include "Foundation/MossleafError.h"
+#include "Foundation/UuidText.h"
 #include "Storage/DatabaseManager.h"
-#include "Storage/Graphemes.h"
-#include "Storage/MossleafError.h"
 #include "Storage/StatementRow.h"
-#include "Storage/UuidText.h"
 
 #include <QHash>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #include "Services/SearchSnippetBuilder.h"
 
-#include "Storage/Graphemes.h"
+#include "Foundation/Graphemes.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "Services/WidgetDeepLink.h"
 
-#include "Storage/UuidText.h"
+#include "Foundation/UuidText.h"
 
 #include <QRegularExpression>
 

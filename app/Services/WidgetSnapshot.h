@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Foundation/Date.h"
 #include "Services/WidgetNoteSummary.h"
-#include "Storage/Date.h"
 
 #include <QList>
 

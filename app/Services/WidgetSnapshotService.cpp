@@ -1,10 +1,9 @@
 #include "Services/WidgetSnapshotService.h"
 
-#include "App/AppConfig.h"
+#include "Foundation/Graphemes.h"
+#include "Foundation/MossleafError.h"
 #include "Services/WidgetSnapshotStore.h"
 #include "Storage/DatabaseManager.h"
-#include "Storage/Graphemes.h"
-#include "Storage/MossleafError.h"
 #include "Storage/StatementRow.h"
 
 #include <QRegularExpression>
@@ -70,9 +69,7 @@ void WidgetSnapshotService::refresh()
 
 const QLoggingCategory &WidgetSnapshotService::logger()
 {
-    static const QByteArray name =
-        (AppConfig::bundleIdentifier() + QStringLiteral(".widget")).toUtf8();
-    static const QLoggingCategory category(name.constData());
+    static const QLoggingCategory category("com.mossleaf.app.widget");
     return category;
 }
 

@@ -1,7 +1,7 @@
 #include "Services/WidgetSnapshotStore.h"
 
+#include "Foundation/UuidText.h"
 #include "Services/WidgetSnapshotStoreError.h"
-#include "Storage/UuidText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Storage/MossleafError.h"
+#include "Foundation/MossleafError.h"
 
 namespace mossleaf {
 

@@ -1,8 +1,7 @@
 #include "Storage/AttachmentStorage.h"
 
-#include "App/AppConfig.h"
-#include "Features/Export/FileNameSanitizer.h"
 #include "Storage/AttachmentStorageError.h"
+#include "Storage/FileNameSanitizer.h"
 #include "Storage/FileSystemError.h"
 
 #include <QDir>
@@ -36,9 +35,7 @@ QString storedFileName(const QString &fileName)
 } // namespace
 
 AttachmentStorage::AttachmentStorage(BaseDirectoryProvider baseDirectoryProvider)
-    : m_baseDirectoryProvider(baseDirectoryProvider
-                                  ? std::move(baseDirectoryProvider)
-                                  : BaseDirectoryProvider(&AppConfig::attachmentsDirectory))
+    : m_baseDirectoryProvider(std::move(baseDirectoryProvider))
 {
 }
 

@@ -13,8 +13,7 @@ public:
     // Gives the base directory as an absolute path; asked anew by every operation. May throw.
     using BaseDirectoryProvider = std::function<QString()>;
 
-    // Without a provider the store uses the application's "Attachments" folder.
-    explicit AttachmentStorage(BaseDirectoryProvider baseDirectoryProvider = {});
+    explicit AttachmentStorage(BaseDirectoryProvider baseDirectoryProvider);
 
     // Decodes the Base64 text (strict: padded, no white space) and writes the bytes atomically,
     // replacing a file of the same name whole. Returns the file's absolute path. Throws

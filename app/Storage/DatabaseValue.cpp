@@ -1,6 +1,6 @@
 #include "Storage/DatabaseValue.h"
 
-#include "Storage/UuidText.h"
+#include "Foundation/UuidText.h"
 
 namespace mossleaf {
 

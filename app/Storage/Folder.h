@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Storage/Date.h"
+#include "Foundation/Date.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "Storage/JsonRecordReader.h"
 
-#include "Storage/UuidText.h"
+#include "Foundation/UuidText.h"
 
 #include <cmath>
 

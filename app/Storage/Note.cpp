@@ -1,8 +1,8 @@
 #include "Storage/Note.h"
 
-#include "Storage/Graphemes.h"
+#include "Foundation/Graphemes.h"
+#include "Foundation/UuidText.h"
 #include "Storage/JsonRecordReader.h"
-#include "Storage/UuidText.h"
 
 namespace mossleaf {
 

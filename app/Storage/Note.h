@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Storage/Date.h"
+#include "Foundation/Date.h"
 #include "Storage/NoteKind.h"
 #include "Storage/NoteSource.h"
 #include "Storage/SyncState.h"

@@ -1,6 +1,6 @@
 #include "Storage/NoteKind.h"
 
-#include "Storage/RawStringTable.h"
+#include "Foundation/RawStringTable.h"
 
 namespace mossleaf {
 

@@ -1,7 +1,7 @@
 #include "Storage/NoteTagLink.h"
 
+#include "Foundation/UuidText.h"
 #include "Storage/JsonRecordReader.h"
-#include "Storage/UuidText.h"
 
 namespace mossleaf {
 

@@ -1,7 +1,7 @@
 #include "Storage/StatementRow.h"
 
+#include "Foundation/UuidText.h"
 #include "Storage/AppError.h"
-#include "Storage/UuidText.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #include "Storage/SyncState.h"
 
-#include "Storage/RawStringTable.h"
+#include "Foundation/RawStringTable.h"
 
 namespace mossleaf {
 

@@ -1,6 +1,6 @@
 #include "Corpus/CorpusGenerator.h"
 
-#include "Features/Editor/Bridge/EditorDocument.h"
+#include "Document/EditorDocument.h"
 #include "Services/NoteUseCase.h"
 #include "Storage/DatabaseManager.h"
 #include "Storage/SQLiteFolderRepository.h"

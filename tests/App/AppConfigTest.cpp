@@ -1,4 +1,6 @@
 #include "App/AppConfig.h"
+#include "Storage/AttachmentStorage.h"
+#include "Storage/AttachmentStorageError.h"
 
 #include "QtPrinters.h"
 
@@ -137,6 +139,24 @@ TEST(AppConfigTest, StoredDeviceIdIsReturnedUnchecked)
         QSettings("Mossleaf", "Mossleaf").setValue("Mossleaf.deviceID", stored);
         EXPECT_EQ(AppConfig::deviceID(), stored);
     }
+}
+
+TEST(AppConfigAttachmentsTest, AttachmentStorageOverTheApplicationFolderRecreatesIt)
+{
+    const QString expectedBase =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .filePath(QStringLiteral("Mossleaf/Attachments"));
+    const AttachmentStorage storage(&AppConfig::attachmentsDirectory);
+    const QString saved =
+        storage.save(QStringLiteral("id"), QStringLiteral("f.txt"), QStringLiteral("aGk="));
+    EXPECT_EQ(saved, expectedBase + QStringLiteral("/id/f.txt"));
+
+    ASSERT_TRUE(QDir(expectedBase).removeRecursively());
+    EXPECT_THROW(storage.url(QStringLiteral("id"), QStringLiteral("f.txt")),
+                 AttachmentStorageError);
+    EXPECT_TRUE(QFileInfo(expectedBase).isDir());
+    EXPECT_EQ(storage.save(QStringLiteral("id"), QStringLiteral("f.txt"), QStringLiteral("aGk=")),
+              saved);
 }
 
 } // namespace

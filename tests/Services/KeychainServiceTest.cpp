@@ -1,5 +1,4 @@
 #include "Services/KeychainService.h"
-#include "App/AppConfig.h"
 #include "QtPrinters.h"
 #include "Services/KeychainError.h"
 #include "Services/KeychainItemSchema.h"
@@ -50,11 +49,6 @@ protected:
                                   QUuid::createUuid().toString(QUuid::WithoutBraces)};
     const KeychainService otherService{service.service() + QStringLiteral(".other")};
 };
-
-TEST_F(KeychainServiceTest, DefaultServiceIsTheBundleIdentifier)
-{
-    EXPECT_EQ(KeychainService().service(), AppConfig::bundleIdentifier());
-}
 
 TEST_F(KeychainServiceTest, MissingAccountReadsAsNothingAndDeletesWithoutError)
 {

@@ -1,6 +1,6 @@
 #include "UseCaseTestDatabase.h"
 
-#include "Features/Editor/Bridge/EditorDocument.h"
+#include "Document/EditorDocument.h"
 #include "QtPrinters.h"
 
 #include <QRegularExpression>

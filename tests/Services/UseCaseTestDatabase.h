@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Foundation/UuidText.h"
 #include "ServiceDatabase.h"
-#include "Storage/UuidText.h"
 
 #include <gtest/gtest.h>
 

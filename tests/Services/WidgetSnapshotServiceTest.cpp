@@ -1,12 +1,11 @@
 #include "Services/WidgetSnapshotService.h"
-#include "App/AppConfig.h"
+#include "Foundation/UuidText.h"
 #include "QtPrinters.h"
 #include "Services/WidgetSnapshotStore.h"
 #include "Storage/AppError.h"
 #include "Storage/DatabaseManager.h"
 #include "Storage/SQLiteNoteRepository.h"
 #include "Storage/SchemaMigrator.h"
-#include "Storage/UuidText.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +91,8 @@ class WidgetSnapshotServiceTest : public testing::Test
 protected:
     static std::shared_ptr<DatabaseManager> openDatabase()
     {
-        auto database = std::make_shared<DatabaseManager>(AppConfig::databaseURL());
+        auto database = std::make_shared<DatabaseManager>(
+            QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("Mossleaf.sqlite"));
         SchemaMigrator::migrate(*database);
         return database;
     }

@@ -1,5 +1,4 @@
 #include "Storage/AttachmentStorage.h"
-#include "App/AppConfig.h"
 #include "Storage/AttachmentStorageError.h"
 #include "Storage/FileSystemError.h"
 
@@ -179,27 +178,12 @@ TEST_F(AttachmentStorageTest, FileSystemFailuresAreReportedAndKeepEarlierFiles)
 
 TEST_F(AttachmentStorageTest, ProviderFailurePassesUnchanged)
 {
-    const AttachmentStorage failing([]() -> QString { throw AppConfig::DirectoryError("/x"); });
-    EXPECT_THROW(failing.save("id", "f", "eA=="), AppConfig::DirectoryError);
-    EXPECT_THROW(failing.url("id", "f"), AppConfig::DirectoryError);
-}
-
-TEST(AttachmentStorageDefaultTest, UsesAndRecreatesTheApplicationAttachmentsFolder)
-{
-    const QString expectedBase =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-            .filePath(QStringLiteral("Mossleaf/Attachments"));
-    const AttachmentStorage storage;
-    const QString saved =
-        storage.save(QStringLiteral("id"), QStringLiteral("f.txt"), QStringLiteral("aGk="));
-    EXPECT_EQ(saved, expectedBase + QStringLiteral("/id/f.txt"));
-
-    ASSERT_TRUE(QDir(expectedBase).removeRecursively());
-    EXPECT_THROW(storage.url(QStringLiteral("id"), QStringLiteral("f.txt")),
-                 AttachmentStorageError);
-    EXPECT_TRUE(QFileInfo(expectedBase).isDir());
-    EXPECT_EQ(storage.save(QStringLiteral("id"), QStringLiteral("f.txt"), QStringLiteral("aGk=")),
-              saved);
+    struct DirectoryMissing : std::exception
+    {
+    };
+    const AttachmentStorage failing([]() -> QString { throw DirectoryMissing(); });
+    EXPECT_THROW(failing.save("id", "f", "eA=="), DirectoryMissing);
+    EXPECT_THROW(failing.url("id", "f"), DirectoryMissing);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "Storage/SQLiteFolderRepository.h"
+#include "Foundation/UuidText.h"
 #include "Storage/AppError.h"
 #include "Storage/DatabaseError.h"
 #include "Storage/SQLiteNoteRepository.h"
-#include "Storage/UuidText.h"
 
 #include "QtPrinters.h"
 #include "TestDatabase.h"

@@ -1,10 +1,10 @@
 #include "Storage/SQLiteNoteRepository.h"
+#include "Foundation/UuidText.h"
 #include "Storage/AppError.h"
 #include "Storage/DatabaseError.h"
 #include "Storage/Folder.h"
 #include "Storage/SQLiteFolderRepository.h"
 #include "Storage/SQLiteTagRepository.h"
-#include "Storage/UuidText.h"
 
 #include "QtPrinters.h"
 #include "TestDatabase.h"

@@ -1,6 +1,12 @@
 #include "HeadlessProcess.h"
 
+#ifdef MOSSLEAF_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QByteArray>
 #include <QDir>
 #include <QSettings>
@@ -41,7 +47,7 @@ int main(int argc, char **argv)
     mossleaf::prepareHeadlessProcess();
     QCoreApplication::setOrganizationName("Mossleaf");
     QCoreApplication::setApplicationName("Mossleaf");
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshDataDirectories);
     return RUN_ALL_TESTS();

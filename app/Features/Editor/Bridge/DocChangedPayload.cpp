@@ -1,8 +1,8 @@
 #include "Features/Editor/Bridge/DocChangedPayload.h"
 
-#include "Features/Editor/Bridge/DocumentTreeReader.h"
-#include "Features/Editor/Bridge/JSONCodingError.h"
-#include "Features/Editor/Bridge/JSONReader.h"
+#include "Document/DocumentTreeReader.h"
+#include "Document/JSONCodingError.h"
+#include "Document/JSONReader.h"
 
 namespace mossleaf {
 

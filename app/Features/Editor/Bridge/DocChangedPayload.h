@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Features/Editor/Bridge/EditorDocument.h"
-#include "Features/Editor/Bridge/EditorNode.h"
+#include "Document/EditorDocument.h"
+#include "Document/EditorNode.h"
 
 #include <QByteArray>
 #include <QList>

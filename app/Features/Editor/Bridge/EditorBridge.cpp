@@ -1,17 +1,17 @@
 #include "Features/Editor/Bridge/EditorBridge.h"
 
+#include "Document/EditorDocument.h"
+#include "Document/JSONCodingError.h"
 #include "Features/Editor/Bridge/BridgeErrorPayload.h"
 #include "Features/Editor/Bridge/DocChangedPayload.h"
 #include "Features/Editor/Bridge/EditorBridgeDelegate.h"
-#include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/EditorSelectionState.h"
 #include "Features/Editor/Bridge/HeadingsChangedPayload.h"
 #include "Features/Editor/Bridge/IncomingBridgeMessageType.h"
-#include "Features/Editor/Bridge/JSONCodingError.h"
 #include "Features/Editor/Bridge/OpenAttachmentPayload.h"
 #include "Features/Editor/Bridge/OpenExternalLinkPayload.h"
 #include "Features/Editor/Bridge/SaveAttachmentPayload.h"
-#include "Storage/MossleafError.h"
+#include "Foundation/MossleafError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

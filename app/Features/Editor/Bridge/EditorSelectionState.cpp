@@ -1,7 +1,7 @@
 #include "Features/Editor/Bridge/EditorSelectionState.h"
 
-#include "Features/Editor/Bridge/JSONCodingError.h"
-#include "Features/Editor/Bridge/JSONReader.h"
+#include "Document/JSONCodingError.h"
+#include "Document/JSONReader.h"
 
 namespace mossleaf {
 

@@ -1,7 +1,7 @@
 #include "Features/Editor/Bridge/HeadingOutlineItem.h"
 
+#include "Document/JSONReader.h"
 #include "Features/Editor/Bridge/HeadingOutlineItemReader.h"
-#include "Features/Editor/Bridge/JSONReader.h"
 
 namespace mossleaf {
 

@@ -1,6 +1,6 @@
 #include "Features/Editor/Bridge/HeadingOutlineItemReader.h"
 
-#include "Features/Editor/Bridge/JSONCodingError.h"
+#include "Document/JSONCodingError.h"
 
 namespace mossleaf {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Document/JSONReader.h"
 #include "Features/Editor/Bridge/HeadingOutlineItem.h"
-#include "Features/Editor/Bridge/JSONReader.h"
 
 namespace mossleaf {
 

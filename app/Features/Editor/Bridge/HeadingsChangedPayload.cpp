@@ -1,8 +1,8 @@
 #include "Features/Editor/Bridge/HeadingsChangedPayload.h"
 
+#include "Document/JSONCodingError.h"
+#include "Document/JSONReader.h"
 #include "Features/Editor/Bridge/HeadingOutlineItemReader.h"
-#include "Features/Editor/Bridge/JSONCodingError.h"
-#include "Features/Editor/Bridge/JSONReader.h"
 
 namespace mossleaf {
 

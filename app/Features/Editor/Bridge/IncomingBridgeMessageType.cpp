@@ -1,6 +1,6 @@
 #include "Features/Editor/Bridge/IncomingBridgeMessageType.h"
 
-#include "Storage/RawStringTable.h"
+#include "Foundation/RawStringTable.h"
 
 namespace mossleaf {
 

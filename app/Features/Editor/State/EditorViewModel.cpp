@@ -1,13 +1,13 @@
 #include "Features/Editor/State/EditorViewModel.h"
 
-#include "Features/Editor/Bridge/JSONCodingError.h"
+#include "Document/JSONCodingError.h"
 #include "Features/Editor/Bridge/OpenAttachmentPayload.h"
 #include "Features/Editor/Bridge/RichEditor.h"
 #include "Features/Editor/Bridge/SaveAttachmentPayload.h"
 #include "Features/Editor/State/AttachmentOpenPolicy.h"
 #include "Features/Editor/State/AutosaveService.h"
 #include "Features/Editor/State/SaveCoordinator.h"
-#include "Features/Editor/State/StorageExecutor.h"
+#include "Services/StorageExecutor.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -171,11 +171,6 @@ void EditorViewModel::storeLeftBehindEdits()
                     << "Edits left behind could not be stored:" << outcome.errorMessage;
         });
     SaveCoordinator::shared().addPendingWrite(write);
-}
-
-AttachmentStorage EditorViewModel::defaultAttachmentStorage()
-{
-    return AttachmentStorage();
 }
 
 void EditorViewModel::setClock(Clock clock)

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "Document/EditorDocument.h"
 #include "Features/Editor/Bridge/EditorBridgeDelegate.h"
-#include "Features/Editor/Bridge/EditorDocument.h"
 #include "Features/Editor/Bridge/EditorSelectionState.h"
 #include "Features/Editor/Bridge/HeadingOutlineItem.h"
 #include "Features/Editor/State/PaneDisplayMode.h"
+#include "Foundation/Date.h"
 #include "Services/NoteRevisionUseCase.h"
 #include "Services/NoteUseCase.h"
 #include "Services/TagUseCase.h"
 #include "Storage/AttachmentStorage.h"
-#include "Storage/Date.h"
 #include "Storage/Note.h"
 #include "Storage/NoteRevision.h"
 #include "Storage/Tag.h"
@@ -72,13 +72,10 @@ public:
     // Takes ownership of the editor page and becomes its delegate.
     EditorViewModel(NoteUseCase noteUseCase, TagUseCase tagUseCase,
                     NoteRevisionUseCase revisionUseCase, std::unique_ptr<RichEditor> richEditor,
-                    AttachmentStorage attachmentStorage = defaultAttachmentStorage(),
-                    QObject *parent = nullptr);
+                    AttachmentStorage attachmentStorage, QObject *parent = nullptr);
     // Edits still waiting for their pause are stored all the same; SaveCoordinator::flushAll
     // waits for that write.
     ~EditorViewModel() override;
-
-    static AttachmentStorage defaultAttachmentStorage();
 
     void setClock(Clock clock);
     void setUrlOpener(UrlOpener opener);
