@@ -1,0 +1,8 @@
+#pragma once
+
+namespace mossleaf {
+
+// Where the key in use comes from.
+enum class APIKeySource { keychain, environmentVariable, none };
+
+} // namespace mossleaf
