@@ -1,11 +1,10 @@
 #include "Features/Workspace/OpenTabsViewModel.h"
 #include "Document/EditorDocument.h"
+#include "PaneTestSupport.h"
 #include "QtPrinters.h"
 #include "ServiceDatabase.h"
 #include "Services/StorageExecutor.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -21,18 +20,6 @@ const QUuid notOpen("{00000000-0000-4000-8000-0000000000ff}");
 class OpenTabsViewModelTest : public testing::Test, protected ServiceDatabase
 {
 protected:
-    // Every title load queued so far has finished and reported back.
-    static void settle()
-    {
-        const QFuture<void> done =
-            StorageExecutor::attempt([] {}).then([](const StorageOutcome<std::monostate> &) {});
-        const QDeadlineTimer deadline(10'000);
-        while (!done.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-
     // Holds the storage thread until released, so a title load stays pending.
     struct StorageGate
     {

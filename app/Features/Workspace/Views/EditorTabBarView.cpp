@@ -130,8 +130,6 @@ void EditorTabBarView::syncTabs()
     m_syncPending = false;
     const QList<QUuid> &noteIDs = m_tabsViewModel->openNoteIDs();
     const QSet<QUuid> open(noteIDs.begin(), noteIDs.end());
-    m_moveAnimation.stop();
-    m_moves.clear();
     for (auto it = m_tabs.begin(); it != m_tabs.end();) {
         if (open.contains(it.key())) {
             ++it;
