@@ -40,7 +40,8 @@ public:
     static constexpr double referencePointSize = 10;
     static constexpr int animationMs = 150;
 
-    // Without a new-tab action the strip has no new-tab button.
+    // The model must outlive the strip. Without a new-tab action the strip has no new-tab
+    // button.
     explicit EditorTabBarView(OpenTabsViewModel *tabsViewModel, std::function<void()> onNewTab = {},
                               QWidget *parent = nullptr);
 
