@@ -4,6 +4,7 @@
 #include "Features/Workspace/Views/EditorTabView.h"
 #include "Features/Workspace/Views/SymbolIcon.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +43,7 @@ EditorTabBarView::EditorTabBarView(OpenTabsViewModel *tabsViewModel, std::functi
     m_scrollArea->setWidget(m_row);
     m_scrollArea->viewport()->setAutoFillBackground(false);
     m_row->setAutoFillBackground(false);
+    m_scrollArea->viewport()->installEventFilter(this);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,6 +118,22 @@ void EditorTabBarView::changeEvent(QEvent *event)
     else if (event->type() == QEvent::PaletteChange)
         updateNewTabIcon();
     QWidget::changeEvent(event);
+}
+
+bool EditorTabBarView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollArea->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta = wheel->angleDelta();
+        if (std::abs(delta.y()) > std::abs(delta.x())) {
+            QWheelEvent sideways(wheel->position(), wheel->globalPosition(), wheel->pixelDelta(),
+                                 QPoint(delta.y(), 0), wheel->buttons(), wheel->modifiers(),
+                                 wheel->phase(), wheel->inverted());
+            QCoreApplication::sendEvent(m_scrollArea->horizontalScrollBar(), &sideways);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EditorTabBarView::scheduleSync()

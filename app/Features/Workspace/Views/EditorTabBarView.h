@@ -67,6 +67,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // A mouse wheel turned up or down scrolls the row sideways.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Brings the tabs in line with the model once per event-loop turn, so the two steps of a

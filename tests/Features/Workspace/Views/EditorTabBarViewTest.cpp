@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -298,6 +299,24 @@ TEST_F(EditorTabBarViewTest, TheActiveTabIsScrolledToTheMiddle)
     strip->setActiveNoteID(std::nullopt);
     strip->setActiveNoteID(noteID(1));
     EXPECT_TRUE(waitFor([&] { return scrollValue() == 0; })) << scrollValue();
+}
+
+TEST_F(EditorTabBarViewTest, AnUpOrDownWheelScrollsTheRowSideways)
+{
+    makeStrip(400, false);
+    openTabs(12);
+    // Where a wheel turned over a tab arrives, the tabs taking none.
+    QWidget *viewport = strip->scrollArea()->viewport();
+    const auto turn = [&](int angle) {
+        QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    };
+    turn(-120);
+    const int scrolled = scrollValue();
+    EXPECT_GT(scrolled, 0);
+    turn(120);
+    EXPECT_LT(scrollValue(), scrolled);
 }
 
 } // namespace
