@@ -211,6 +211,19 @@ void searchLongPaste(benchmark::State &state)
 }
 BENCHMARK(searchLongPaste)->Unit(benchmark::kMillisecond)->Iterations(15)->DenseRange(0, 3);
 
+// Queries holding a NUL, which FTS5 cannot take: one with a piece to narrow by, and one where
+// every row of the index is confirmed.
+const QStringList queriesWithNul = {
+    QStringLiteral("meeting") + QChar(u'\0') + QStringLiteral("notes"),
+    QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"),
+};
+
+void searchQueryWithNul(benchmark::State &state)
+{
+    searchWithSnippets(state, queriesWithNul);
+}
+BENCHMARK(searchQueryWithNul)->Unit(benchmark::kMillisecond)->Iterations(10)->DenseRange(0, 3);
+
 // The start-up comparison of index rows with live notes, on an index that is in step.
 void staleCheck(benchmark::State &state)
 {
