@@ -321,12 +321,20 @@ QList<SearchHit> SearchIndexService::confirmedSearch(const QString &query,
         match = QStringLiteral("note_fts MATCH ? AND ");
     }
     params.append(clauses.params);
-    // Without a piece to match (a NUL every two characters) every row is a candidate.
+    // A column that holds a query with a NUL holds a NUL: SQLite tests that on the bytes, so
+    // almost no row needs confirming, even without a piece to match (a NUL every two characters).
+    const QString nulTest =
+        query.contains(QChar(u'\0'))
+            ? QStringLiteral(
+                  " AND (instr(note_fts.title, char(0)) > 0 OR "
+                  "instr(note_fts.body, char(0)) > 0 OR instr(note_fts.tags, char(0)) > 0 "
+                  "OR instr(note_fts.folder_name, char(0)) > 0)")
+            : QString();
     const QString sql =
         QStringLiteral("SELECT n.id, n.title, n.plain_text, n.updated_at, note_fts.title, "
                        "note_fts.body, note_fts.tags, note_fts.folder_name\n") +
         indexedNotes + clauses.joinText + QStringLiteral("\nWHERE ") + match +
-        QStringLiteral("n.deleted_at IS NULL ") + clauses.whereText +
+        QStringLiteral("n.deleted_at IS NULL ") + clauses.whereText + nulTest +
         (pieces.isEmpty() ? QStringLiteral("\nORDER BY n.updated_at DESC;")
                           : QStringLiteral("\nORDER BY rank;"));
     const QString needle = query.toCaseFolded();
