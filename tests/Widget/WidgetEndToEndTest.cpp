@@ -98,5 +98,17 @@ TEST(WidgetEndToEnd, ShowsANewSnapshotOpensClickedLinksAndEndsOnSigterm)
     EXPECT_EQ(widget.exitCode(), 0);
 }
 
+TEST(WidgetEndToEnd, BadArgumentsPrintUsageAndExitWithTwo)
+{
+    for (const QStringList &arguments :
+         {QStringList{"--family", "huge"}, QStringList{"--bogus"}, QStringList{"extra"}}) {
+        QProcess widget;
+        widget.start(QStringLiteral(MOSSLEAF_WIDGET_PROGRAM), arguments);
+        ASSERT_TRUE(widget.waitForFinished(20000));
+        EXPECT_EQ(widget.exitCode(), 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(widget.readAllStandardError().contains("--family <size>"));
+    }
+}
+
 } // namespace
 } // namespace mossleaf
