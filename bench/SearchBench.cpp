@@ -211,6 +211,18 @@ void searchLongPaste(benchmark::State &state)
 }
 BENCHMARK(searchLongPaste)->Unit(benchmark::kMillisecond)->Iterations(15)->DenseRange(0, 3);
 
+// The longest queries still matched as one phrase, built of the corpus's commonest words.
+const QStringList longestPhrases = {
+    QStringLiteral("meeting ").repeated(8),
+    QStringLiteral("프로젝트 회의록 ").repeated(7),
+};
+
+void searchLongestPhrase(benchmark::State &state)
+{
+    searchWithSnippets(state, longestPhrases);
+}
+BENCHMARK(searchLongestPhrase)->Unit(benchmark::kMillisecond)->Iterations(15)->DenseRange(0, 3);
+
 // Queries holding a NUL, which FTS5 cannot take: one with a piece to narrow by, and one where
 // every row of the index is confirmed.
 const QStringList queriesWithNul = {
