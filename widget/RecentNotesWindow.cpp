@@ -83,7 +83,7 @@ void RecentNotesWindow::setFamily(WidgetFamily family)
 void RecentNotesWindow::reload()
 {
     if (m_isPreview) {
-        m_entry = m_provider.placeholder();
+        m_entry = m_provider.snapshot(true);
         render();
         return;
     }
