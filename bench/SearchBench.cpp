@@ -197,6 +197,45 @@ void searchShortQuery(benchmark::State &state)
 }
 BENCHMARK(searchShortQuery)->Unit(benchmark::kMillisecond)->Iterations(60)->DenseRange(0, 3);
 
+// Pastes of 100,000 characters that occur nowhere: a few pieces of each reach the index, and
+// the notes holding them are confirmed against the whole text.
+const QStringList longPastes = {
+    QStringLiteral("meeting ").repeated(12500),
+    QStringLiteral("회의 ").repeated(33334).left(100000),
+    QStringLiteral("프로젝트 회의록 meeting notes ").repeated(4000).left(100000),
+};
+
+void searchLongPaste(benchmark::State &state)
+{
+    searchWithSnippets(state, longPastes);
+}
+BENCHMARK(searchLongPaste)->Unit(benchmark::kMillisecond)->Iterations(15)->DenseRange(0, 3);
+
+// The longest queries still matched as one phrase, built of the corpus's commonest words.
+const QStringList longestPhrases = {
+    QStringLiteral("meeting ").repeated(8),
+    QStringLiteral("프로젝트 회의록 ").repeated(7),
+};
+
+void searchLongestPhrase(benchmark::State &state)
+{
+    searchWithSnippets(state, longestPhrases);
+}
+BENCHMARK(searchLongestPhrase)->Unit(benchmark::kMillisecond)->Iterations(15)->DenseRange(0, 3);
+
+// Queries holding a NUL, which FTS5 cannot take: one with a piece to narrow by, and one where
+// every row of the index is confirmed.
+const QStringList queriesWithNul = {
+    QStringLiteral("meeting") + QChar(u'\0') + QStringLiteral("notes"),
+    QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"),
+};
+
+void searchQueryWithNul(benchmark::State &state)
+{
+    searchWithSnippets(state, queriesWithNul);
+}
+BENCHMARK(searchQueryWithNul)->Unit(benchmark::kMillisecond)->Iterations(10)->DenseRange(0, 3);
+
 // The start-up comparison of index rows with live notes, on an index that is in step.
 void staleCheck(benchmark::State &state)
 {

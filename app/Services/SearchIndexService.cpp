@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QStringList>
+#include <QStringView>
+#include <algorithm>
 
 namespace mossleaf {
 
@@ -36,6 +38,53 @@ const QString selectTaggedNotes =
     QStringLiteral("SELECT nt.note_id FROM note_tag nt JOIN note n ON n.id = nt.note_id\n"
                    "WHERE nt.tag_id = ? AND n.deleted_at IS NULL;");
 
+const QString indexedNotes =
+    QStringLiteral("FROM note_fts JOIN note_fts_key k ON k.id = note_fts.rowid "
+                   "JOIN note n ON n.id = k.note_id ");
+
+// One FTS5 string: operators, column filters and stars typed by the user stay plain text.
+QString ftsPhrase(const QString &text)
+{
+    QString phrase = text;
+    phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + phrase + QLatin1Char('"');
+}
+
+qsizetype codePointCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (!text.at(index).isLowSurrogate())
+            ++count;
+    }
+    return count;
+}
+
+// The first and the last pieceLength code points of the query's longest run without a NUL;
+// none when no run has the three code points a trigram needs. Every note that holds the whole
+// query holds both, so they narrow the candidates without losing one.
+QStringList narrowingPieces(const QString &query)
+{
+    QStringView longest;
+    for (const QStringView run : QStringView(query).split(QChar(u'\0'))) {
+        if (run.size() > longest.size())
+            longest = run;
+    }
+    if (codePointCount(longest.toString()) < 3)
+        return {};
+    const QList<uint> codePoints = longest.toUcs4();
+    const qsizetype length =
+        std::min<qsizetype>(codePoints.size(), SearchIndexService::pieceLength);
+    const auto piece = [&](qsizetype from) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(codePoints.constData()) + from,
+                                 length);
+    };
+    QStringList pieces{piece(0)};
+    if (codePoints.size() > length)
+        pieces.append(piece(codePoints.size() - length));
+    return pieces;
+}
+
 struct Info
 {
     QString title;
@@ -61,7 +110,10 @@ QList<DatabaseManager::Statement> insertionStatements(const DatabaseValue &id, c
 
 } // namespace
 
-SearchIndexService::SearchIndexService(std::shared_ptr<DatabaseManager> db) : m_db(std::move(db)) {}
+SearchIndexService::SearchIndexService(std::shared_ptr<DatabaseManager> db)
+    : m_db(std::move(db)), m_searchDb(std::make_unique<DatabaseManager>(m_db->databasePath()))
+{
+}
 
 void SearchIndexService::reindexNote(const QUuid &id)
 {
@@ -211,44 +263,97 @@ QList<SearchHit> SearchIndexService::search(const QString &query, const SearchFi
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const bool fullText = endOfGraphemes(trimmed, 2) != -1;
+    {
+        std::lock_guard lock(m_mutex);
+        retryPendingLocked();
+    }
+    const bool fullText = Graphemes::endOf(trimmed, 2) != -1;
     // The index path tests folder and tag through the compact key table, so that a note's
     // wide row is read only for the hits that pass.
     const FilterClauses clauses =
         filterClauses(filters, fullText ? QStringLiteral("k.note_id") : QString());
+    const bool holdsNul = trimmed.contains(QChar(u'\0'));
+    if (fullText && (holdsNul || codePointCount(trimmed) > longestPhrase))
+        return confirmedSearch(trimmed, clauses, limit);
 
     QString sql;
     QList<DatabaseValue> params;
     if (fullText) {
-        // One FTS5 string: operators, column filters and stars typed by the user stay plain text.
-        QString phrase = trimmed;
-        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        phrase = QLatin1Char('"') + phrase + QLatin1Char('"');
-        sql = QStringLiteral("SELECT n.id, n.title, n.plain_text, n.updated_at\n"
-                             "FROM note_fts JOIN note_fts_key k ON k.id = note_fts.rowid "
-                             "JOIN note n ON n.id = k.note_id ") +
+        sql = QStringLiteral("SELECT n.id, n.title, n.plain_text, n.updated_at\n") + indexedNotes +
               clauses.joinText +
               QStringLiteral("\nWHERE note_fts MATCH ? AND n.deleted_at IS NULL ") +
               clauses.whereText + QStringLiteral("\nORDER BY rank LIMIT ?;");
-        params.append(DatabaseValue::text(phrase));
+        params.append(DatabaseValue::text(ftsPhrase(trimmed)));
     } else {
-        const QString pattern = QLatin1Char('%') + escapeLike(trimmed) + QLatin1Char('%');
+        // LIKE ends its pattern at a NUL; instr compares the whole text. lower() folds ASCII
+        // letters only, exactly as LIKE compares them.
+        const QString test = holdsNul ? QStringLiteral("(instr(lower(n.title), lower(?)) > 0 OR "
+                                                       "instr(lower(n.plain_text), lower(?)) > 0)")
+                                      : QStringLiteral("(n.title LIKE ? ESCAPE '\\' OR "
+                                                       "n.plain_text LIKE ? ESCAPE '\\')");
+        const QString pattern =
+            holdsNul ? trimmed : QLatin1Char('%') + escapeLike(trimmed) + QLatin1Char('%');
         sql = QStringLiteral("SELECT n.id, n.title, n.plain_text, n.updated_at\nFROM note n ") +
               clauses.joinText +
               // "+" keeps the planner off the deleted_at index, so it walks notes newest
               // first and stops at the limit instead of sorting every match.
-              QStringLiteral("\nWHERE +n.deleted_at IS NULL AND (n.title LIKE ? ESCAPE '\\' OR "
-                             "n.plain_text LIKE ? ESCAPE '\\') ") +
+              QStringLiteral("\nWHERE +n.deleted_at IS NULL AND ") + test + QLatin1Char(' ') +
               clauses.whereText + QStringLiteral("\nORDER BY n.updated_at DESC LIMIT ?;");
         params.append(DatabaseValue::text(pattern));
         params.append(DatabaseValue::text(pattern));
     }
     params.append(clauses.params);
     params.append(DatabaseValue::integer(limit));
+    return m_searchDb->query(sql, params, &SearchIndexService::makeHit);
+}
 
-    std::lock_guard lock(m_mutex);
-    retryPendingLocked();
-    return m_db->query(sql, params, &SearchIndexService::makeHit);
+QList<SearchHit> SearchIndexService::confirmedSearch(const QString &query,
+                                                     const FilterClauses &clauses, int limit)
+{
+    const QStringList pieces = narrowingPieces(query);
+    QList<DatabaseValue> params;
+    QString match;
+    if (!pieces.isEmpty()) {
+        QStringList phrases;
+        for (const QString &piece : pieces)
+            phrases.append(ftsPhrase(piece));
+        params.append(DatabaseValue::text(phrases.join(QLatin1Char(' '))));
+        match = QStringLiteral("note_fts MATCH ? AND ");
+    }
+    params.append(clauses.params);
+    // A column that holds a query with a NUL holds a NUL: SQLite tests that on the bytes, so
+    // almost no row needs confirming, even without a piece to match (a NUL every two characters).
+    const QString nulTest =
+        query.contains(QChar(u'\0'))
+            ? QStringLiteral(
+                  " AND (instr(note_fts.title, char(0)) > 0 OR "
+                  "instr(note_fts.body, char(0)) > 0 OR instr(note_fts.tags, char(0)) > 0 "
+                  "OR instr(note_fts.folder_name, char(0)) > 0)")
+            : QString();
+    const QString sql =
+        QStringLiteral("SELECT n.id, n.title, n.plain_text, n.updated_at, note_fts.title, "
+                       "note_fts.body, note_fts.tags, note_fts.folder_name\n") +
+        indexedNotes + clauses.joinText + QStringLiteral("\nWHERE ") + match +
+        QStringLiteral("n.deleted_at IS NULL ") + clauses.whereText + nulTest +
+        (pieces.isEmpty() ? QStringLiteral("\nORDER BY n.updated_at DESC;")
+                          : QStringLiteral("\nORDER BY rank;"));
+    const QString needle = query.toCaseFolded();
+    const QList<std::optional<SearchHit>> candidates =
+        m_searchDb->query(sql, params, [&](const StatementRow &row) -> std::optional<SearchHit> {
+            for (int column = 4; column <= 7; ++column) {
+                if (row.text(column).value_or(QString()).toCaseFolded().contains(needle))
+                    return makeHit(row);
+            }
+            return std::nullopt;
+        });
+    QList<SearchHit> hits;
+    for (const std::optional<SearchHit> &hit : candidates) {
+        if (hits.size() == limit)
+            break;
+        if (hit)
+            hits.append(*hit);
+    }
+    return hits;
 }
 
 SearchHit SearchIndexService::makeHit(const StatementRow &row)

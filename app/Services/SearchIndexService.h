@@ -18,7 +18,9 @@ class StatementRow;
 
 // Owns the full-text index of notes (note_fts, its rows keyed through note_fts_key so that a
 // note's row is found by rowid) and answers searches over it. Thread-safe: one mutex is held
-// for each whole operation, so the re-indexes of one note never interleave.
+// for each whole write, so the re-indexes of one note never interleave. Searches read through a
+// connection of their own (the database is in WAL mode), so a running search never holds up a
+// re-index or any other write.
 class SearchIndexService
 {
 public:
@@ -54,8 +56,17 @@ public:
     bool rebuildIfStale();
     void rebuild();
 
+    // The longest query matched as one full-text phrase; the cost of a phrase grows with its
+    // length, so longer ones are narrowed by pieces and confirmed (see search).
+    static constexpr qsizetype longestPhrase = 64;
+    // The length of each piece a longer query is narrowed by.
+    static constexpr qsizetype pieceLength = 32;
+
     // Queries of 3 or more user-perceived characters use the full-text index, ranked by
     // relevance; shorter ones scan titles and texts, newest first. Blank queries find nothing.
+    // A query the index cannot take as one phrase (longer than longestPhrase, or holding a NUL,
+    // which ends FTS5's query text) finds the notes whose rows hold a few pieces of it, and keeps
+    // those where one column holds the whole query under the index's case folding.
     QList<SearchHit> search(const QString &query, const SearchFilters &filters = {},
                             int limit = defaultLimit);
 
@@ -67,6 +78,7 @@ public:
                                        const QString &noteIDColumn = {});
 
 private:
+    QList<SearchHit> confirmedSearch(const QString &query, const FilterClauses &clauses, int limit);
     QList<DatabaseManager::Statement> reindexStatementsLocked(const QUuid &id);
     void reindexNotesLocked(const QList<QUuid> &ids);
     void reindexFolderLocked(const QUuid &id);
@@ -75,6 +87,7 @@ private:
     void retryPendingLocked();
 
     const std::shared_ptr<DatabaseManager> m_db;
+    const std::unique_ptr<DatabaseManager> m_searchDb;
     mutable std::mutex m_mutex;
     QSet<QUuid> m_pendingNotes;
     QSet<QUuid> m_pendingFolders;

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPalette>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -46,9 +45,8 @@ void appendFolded(QStringView cluster, QString &folded)
 QString foldedText(const QString &text)
 {
     QString folded;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+    for (const qsizetype end : Graphemes::boundaries(text)) {
         appendFolded(QStringView(text).mid(start, end - start), folded);
         start = end;
     }
@@ -65,7 +63,7 @@ QString withBlanksForLineFeeds(QString text)
 QString fallbackSnippet(const QString &text, int length)
 {
     const QString line = withBlanksForLineFeeds(text);
-    const qsizetype cut = endOfGraphemes(line, length);
+    const qsizetype cut = Graphemes::endOf(line, length);
     return cut == -1 ? line : line.left(cut);
 }
 
@@ -87,8 +85,7 @@ SearchSnippetBuilder::highlightedSnippet(const QString &text, const QString &que
     QString folded;
     qsizetype firstCluster = -1;
     qsizetype endCluster = -1;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+    for (const qsizetype end : Graphemes::boundaries(text)) {
         if (firstCluster >= 0) {
             boundaries.append(end);
             if (boundaries.size() - 1 >= endCluster + reach)

@@ -104,7 +104,7 @@ QString WidgetSnapshotService::preview(const QString &text)
     static const QRegularExpression lineBreak(
         QStringLiteral("[\\n\\x{0B}\\f\\r\\x{85}\\x{2028}\\x{2029}]"));
     const QString line = text.split(lineBreak, Qt::SkipEmptyParts).join(QLatin1Char(' ')).trimmed();
-    const qsizetype cut = endOfGraphemes(line, previewLength);
+    const qsizetype cut = Graphemes::endOf(line, previewLength);
     if (cut == -1)
         return line;
     return line.left(cut) + QChar(0x2026);

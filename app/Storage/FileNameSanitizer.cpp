@@ -1,7 +1,8 @@
 #include "Storage/FileNameSanitizer.h"
 
+#include "Foundation/Graphemes.h"
+
 #include <QStringView>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace mossleaf {
@@ -38,13 +39,11 @@ QString withoutControlCharacters(const QString &text)
 // The longest prefix that ends on a grapheme boundary and stays within both limits.
 QString graphemePrefix(const QString &text, int maximumCharacters, int maximumUtf8Bytes)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype end = 0;
     qsizetype bytes = 0;
     int characters = 0;
-    while (characters < maximumCharacters) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
+    for (const qsizetype next : Graphemes::boundaries(text)) {
+        if (characters == maximumCharacters)
             break;
         bytes += QStringView(text).sliced(end, next - end).toUtf8().size();
         if (bytes > maximumUtf8Bytes)

@@ -26,7 +26,7 @@ QString Note::previewText() const
     QString line = plainText;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     line = line.trimmed();
-    const qsizetype cut = endOfGraphemes(line, previewLength);
+    const qsizetype cut = Graphemes::endOf(line, previewLength);
     if (cut == -1)
         return line;
     return line.left(cut) + QChar(0x2026);

@@ -260,6 +260,70 @@ TEST(SearchIndexHelpers, EscapeLikeAndFilterClauses)
     EXPECT_EQ(keyed.params, clauses.params);
 }
 
+// The literal's characters, a NUL inside included.
+template <qsizetype size> QString withNul(const char16_t (&text)[size])
+{
+    return QString::fromUtf16(text, size - 1);
+}
+
+// A NUL ends both LIKE's pattern and FTS5's query text; a query holding one finds exactly the
+// notes that hold the query as typed, on both paths and through the use case.
+TEST_F(SearchIndexQueryTest, QueryWithNulFindsOnlyNotesHoldingItWhole)
+{
+    makeNote("meeting draft", "ends with.");
+    makeNote(QStringLiteral("회의"), QStringLiteral("회의 메모."));
+    makeNote("a b", "ab meeting");
+    const Note holder = makeNote("holder", withNul(u"see meeting\0draft and a\0b."));
+    const struct
+    {
+        QString query;
+        QList<QUuid> expected;
+    } cases[] = {
+        {withNul(u"a\0b"), {holder.id}},
+        {withNul(u"meeting\0draft"), {holder.id}},
+        {withNul(u"MEETING\0DRAFT"), {holder.id}},
+        {withNul(u"meeting\0notes"), {}},
+        {withNul(u"x\0y"), {}},
+        {withNul(u"\0"), {holder.id}},
+        {withNul(u"A\0"), {holder.id}},
+        {withNul(u"\0회"), {}},
+        {withNul(u".\0"), {}},
+    };
+    for (const auto &[query, expected] : cases) {
+        SCOPED_TRACE(query.toStdString());
+        EXPECT_EQ(hitIDs(search.search(query)), expected);
+    }
+}
+
+// A long paste costs a few pieces of the index and one pass over their notes, and still finds
+// exactly the notes that hold all of it, in any column and letter case.
+TEST_F(SearchIndexQueryTest, LongQueryFindsExactlyTheNotesHoldingAllOfIt)
+{
+    QString paste;
+    for (int line = 0; paste.size() < 3000; ++line)
+        paste += QStringLiteral("줄 %1: the quick brown fox %2 회의록\n").arg(line).arg(line * 7);
+    const QString head = paste.left(100);
+    const QString tail = paste.right(100);
+    const Note whole = makeNote("whole", "before " + paste + " after");
+    const Note upper = makeNote(paste.toUpper(), "");
+    // Both ends of the paste but not its middle: a candidate that must not be kept.
+    makeNote("ends", head + " ... " + tail);
+    makeNote("half", paste.left(paste.size() / 2));
+
+    const QList<QUuid> found = hitIDs(search.search(paste));
+    EXPECT_EQ(QSet<QUuid>(found.cbegin(), found.cend()), (QSet<QUuid>{whole.id, upper.id}));
+    EXPECT_EQ(found.size(), 2);
+    QString changed = paste;
+    changed[paste.size() / 2] = QLatin1Char('#');
+    EXPECT_TRUE(search.search(changed).isEmpty());
+    EXPECT_TRUE(search.search(QStringLiteral("meeting ").repeated(12500)).isEmpty());
+    EXPECT_TRUE(search.search(QStringLiteral("회의 ").repeated(33000)).isEmpty());
+
+    SearchFilters filters;
+    filters.favoritesOnly = true;
+    EXPECT_TRUE(search.search(paste, filters).isEmpty());
+}
+
 TEST(SearchRecords, FiltersAndHitsCompareByEveryField)
 {
     EXPECT_EQ(SearchFilters(), (SearchFilters{std::nullopt, std::nullopt, false, std::nullopt,

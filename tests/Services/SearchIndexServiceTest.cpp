@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 #include "Storage/DatabaseError.h"
 
+#include <atomic>
 #include <thread>
 
 namespace mossleaf {
@@ -97,6 +98,59 @@ TEST_F(SearchIndexServiceTest, ConcurrentReindexesLeaveOneRowPerNote)
     second.join();
     EXPECT_EQ(indexRows(note.id).size(), 1);
     EXPECT_EQ(rowCount(), 1);
+}
+
+// Searches read through their own connection: a save and its re-index go ahead while a long
+// query is still confirming its candidates.
+TEST_F(SearchIndexServiceTest, SaveCompletesWhileALongQueryRuns)
+{
+    QString paste;
+    for (int line = 0; paste.size() < 2000; ++line)
+        paste += QStringLiteral("붙여 넣은 줄 %1 pasted line\n").arg(line);
+    // Every note holds both ends of the paste but not the whole: all are candidates to confirm.
+    const QString body = paste.left(40) + QStringLiteral("가나다 filler ").repeated(800) +
+                         paste.right(40);
+    // Saves here wait for no disk flush, so that they are short beside a search.
+    db->execute(QStringLiteral("PRAGMA synchronous = OFF;"));
+    db->execute(QStringLiteral("BEGIN;"));
+    for (int number = 0; number < 1000; ++number) {
+        Note note;
+        note.title = QStringLiteral("bulk");
+        note.plainText = body;
+        noteRepository->insert(note);
+    }
+    db->execute(QStringLiteral("COMMIT;"));
+    index->rebuild();
+    Note edited = makeNote("edited", "before");
+
+    std::atomic<int> started = 0;
+    std::atomic<int> finished = 0;
+    std::atomic<bool> stop = false;
+    std::thread searcher([&] {
+        while (!stop) {
+            ++started;
+            EXPECT_TRUE(search.search(paste).isEmpty());
+            ++finished;
+        }
+    });
+    int savesWithinOneSearch = 0;
+    for (int saves = 0; saves < 200 && savesWithinOneSearch < 3;) {
+        const int startedBefore = started;
+        const int finishedBefore = finished;
+        if (startedBefore == finishedBefore) {
+            std::this_thread::yield();
+            continue;
+        }
+        edited = NoteUseCase::updatedNote(edited, "edited", QByteArray("{}"),
+                                          QStringLiteral("after %1").arg(++saves));
+        notes.save(edited);
+        if (started == startedBefore && finished == finishedBefore)
+            ++savesWithinOneSearch;
+    }
+    stop = true;
+    searcher.join();
+    EXPECT_GE(savesWithinOneSearch, 1);
+    EXPECT_EQ(indexRows(edited.id).constFirst().body, edited.plainText);
 }
 
 TEST_F(SearchIndexServiceTest, FailedReindexKeepsTheOldRowAndThrows)

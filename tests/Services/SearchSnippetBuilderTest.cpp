@@ -96,6 +96,13 @@ TEST(SearchSnippetBuilder, RadiusCountsUserPerceivedCharacters)
               (Snippet{ellipsis, QStringLiteral("마"), ellipsis}));
 }
 
+TEST(SearchSnippetBuilder, WindowNeverStartsWithHalfAFlag)
+{
+    const QString text = QStringLiteral("😀🇰🇷") + QString(39, QLatin1Char('x')) + "key";
+    EXPECT_EQ(SearchSnippetBuilder::highlightedSnippet(text, "key").head,
+              ellipsis + QStringLiteral("🇰🇷") + QString(39, QLatin1Char('x')));
+}
+
 TEST(SearchSnippetBuilder, FallbackCutsWholeCharacters)
 {
     const QString text = QString(99, QLatin1Char('c')) + QStringLiteral("👍🏽👍🏽");

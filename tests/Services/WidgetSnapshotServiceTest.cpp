@@ -291,6 +291,7 @@ TEST(WidgetSnapshotPreviewTest, JoinsLinesTrimsAndCutsAtUserPerceivedCharacters)
         {family.repeated(120), family.repeated(120)},
         {family.repeated(121), family.repeated(120) + "…"},
         {accented.repeated(121), accented.repeated(120) + "…"},
+        {QStringLiteral("😀🇰🇷🇯🇵").repeated(40) + "x", QStringLiteral("😀🇰🇷🇯🇵").repeated(40) + "…"},
         {QString(60, 'a') + "\n" + QString(60, 'b'),
          QString(60, 'a') + " " + QString(59, 'b') + "…"},
     };

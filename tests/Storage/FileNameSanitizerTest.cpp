@@ -1,4 +1,5 @@
 #include "Storage/FileNameSanitizer.h"
+#include "Foundation/Graphemes.h"
 #include "Storage/HTMLEscape.h"
 
 #include "QtPrinters.h"
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextBoundaryFinder>
 #include <gtest/gtest.h>
 
 using namespace mossleaf;
@@ -15,11 +15,7 @@ namespace {
 
 int graphemeCount(const QString &text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() >= 0)
-        ++count;
-    return count;
+    return int(Graphemes::count(text));
 }
 
 struct SanitizeCase
@@ -98,6 +94,8 @@ TEST(FileNameSanitizerTest, CutsLongTextsByCharactersAndBytes)
         // The joiners inside the cluster are format characters and are removed first.
         {"emoji joined by zero width joiners", family,
          QString::fromUcs4(U"\U0001F468\U0001F469\U0001F467")},
+        {"a flag after an emoji stays whole at the cut",
+         QString(148, u'a') + QStringLiteral("😀🇰🇷b"), QString(148, u'a') + QStringLiteral("😀🇰🇷")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

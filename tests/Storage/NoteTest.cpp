@@ -68,6 +68,8 @@ TEST(NoteTest, PreviewTextIsOneLineCutAt120UserPerceivedCharacters)
         {thumbsUp.repeated(120), thumbsUp.repeated(120)},
         {thumbsUp.repeated(121), thumbsUp.repeated(120) + QChar(0x2026)},
         {hangul, QStringLiteral("가").repeated(120) + QChar(0x2026)},
+        {QStringLiteral("😀🇰🇷") + QString(118, u'a') + "b",
+         QStringLiteral("😀🇰🇷") + QString(118, u'a') + QChar(0x2026)},
     };
     for (const auto &[plainText, preview] : cases)
         EXPECT_EQ(noteWith("", plainText).previewText(), preview);

@@ -7,6 +7,7 @@
 #include "Features/Editor/State/AttachmentOpenPolicy.h"
 #include "Features/Editor/State/AutosaveService.h"
 #include "Features/Editor/State/SaveCoordinator.h"
+#include "Foundation/Graphemes.h"
 #include "Services/StorageExecutor.h"
 
 #include <QDesktopServices>
@@ -16,7 +17,6 @@
 #include <QPromise>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTextBoundaryFinder>
 #include <limits>
 #include <mutex>
 
@@ -777,11 +777,7 @@ void EditorViewModel::goToLine()
 
 qsizetype EditorViewModel::characterCount() const
 {
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, m_lastPlainText);
-    qsizetype count = 0;
-    while (graphemes.toNextBoundary() != -1)
-        ++count;
-    return count;
+    return Graphemes::count(m_lastPlainText);
 }
 
 qsizetype EditorViewModel::wordCount() const
