@@ -16,6 +16,17 @@ QFuture<void> done()
     return QtFuture::makeReadyFuture();
 }
 
+// Whether the selection is of the kind and names none of the records.
+template <typename Record>
+bool selectsMissing(const SidebarSelection &selection, SidebarSelection::Kind kind,
+                    const QList<Record> &records)
+{
+    return selection.kind() == kind &&
+           std::none_of(records.cbegin(), records.cend(), [&selection](const Record &record) {
+               return record.id == *selection.id();
+           });
+}
+
 } // namespace
 
 SidebarViewModel::SidebarViewModel(FolderUseCase folderUseCase, TagUseCase tagUseCase,
@@ -160,10 +171,7 @@ QFuture<void> SidebarViewModel::editThenReload(std::function<void()> edit,
 
 void SidebarViewModel::publishFolders(const QList<Folder> &folders)
 {
-    const std::optional<QUuid> &selected = m_selection.id();
-    if (m_selection.kind() == SidebarSelection::Kind::folder &&
-        std::none_of(folders.cbegin(), folders.cend(),
-                     [&selected](const Folder &folder) { return folder.id == *selected; }))
+    if (selectsMissing(m_selection, SidebarSelection::Kind::folder, folders))
         setSelection(SidebarSelection::all());
     m_folders = folders;
     Q_EMIT foldersChanged();
@@ -171,10 +179,7 @@ void SidebarViewModel::publishFolders(const QList<Folder> &folders)
 
 void SidebarViewModel::publishTags(const QList<Tag> &tags)
 {
-    const std::optional<QUuid> &selected = m_selection.id();
-    if (m_selection.kind() == SidebarSelection::Kind::tag &&
-        std::none_of(tags.cbegin(), tags.cend(),
-                     [&selected](const Tag &tag) { return tag.id == *selected; }))
+    if (selectsMissing(m_selection, SidebarSelection::Kind::tag, tags))
         setSelection(SidebarSelection::all());
     m_tags = tags;
     Q_EMIT tagsChanged();

@@ -180,10 +180,19 @@ TEST_F(SidebarViewModelTest, ANewFolderAfterDeletingTheSelectedOnesParentLandsAt
     const Folder child = storedFolder(QStringLiteral("child"), parent.id);
     finish(model->reload());
     model->setSelection(SidebarSelection::folder(child.id));
+    // The reload after the delete fails, so only the delete itself can move the selection.
+    db->execute(QStringLiteral("CREATE TRIGGER unreadable AFTER DELETE ON folder BEGIN "
+                               "INSERT OR IGNORE INTO folder (id, name, created_at, updated_at) "
+                               "VALUES ('unreadable', '', 0, 0); END;"));
     finish(model->deleteFolder(parent.id));
-
+    ASSERT_TRUE(model->errorMessage().has_value());
+    EXPECT_EQ(model->folders().size(), 2) << "nothing was published";
     const SidebarSelection &selection = model->selection();
     ASSERT_EQ(selection.kind(), SidebarSelection::Kind::all);
+
+    db->execute(QStringLiteral("DROP TRIGGER unreadable;"));
+    db->execute(QStringLiteral("DELETE FROM folder WHERE id = 'unreadable';"));
+    model->clearErrorMessage();
     finish(model->createFolder(QStringLiteral("새 폴더"), selection.id()));
     EXPECT_FALSE(model->errorMessage().has_value());
     ASSERT_EQ(model->folders().size(), 1);

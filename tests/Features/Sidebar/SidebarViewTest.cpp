@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -203,6 +204,35 @@ TEST_F(SidebarViewTest, ShowsThreeFixedSectionsAndTheLibraryRows)
     EXPECT_EQ(selectedRow(), SidebarSelection::all());
 }
 
+TEST_F(SidebarViewTest, AFolderShowsItsBundledSymbolAndAnUnknownNameTheFolderSymbol)
+{
+    struct Case
+    {
+        const char *symbol;
+        bool ownSymbol;
+    };
+    const Case cases[] = {{"archivebox", true},      {"book", true},          {"folder", false},
+                          {"no.such.symbol", false}, {"../Icons/tag", false}, {"", false}};
+    QList<Folder> stored;
+    for (const Case &test : cases) {
+        Folder folder;
+        folder.name = QString::fromLatin1(test.symbol);
+        folder.iconSystemName = QString::fromLatin1(test.symbol);
+        folderRepository->insert(folder);
+        stored.append(folder);
+    }
+    showView();
+    const auto symbolOf = [this](const QModelIndex &index) {
+        return index.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    const qint64 folderSymbol = symbolOf(rowOf(SidebarSelection::folder(stored.at(2).id)));
+    for (qsizetype index = 0; index < stored.size(); ++index) {
+        const QModelIndex row = rowOf(SidebarSelection::folder(stored.at(index).id));
+        EXPECT_FALSE(row.data(Qt::DecorationRole).value<QIcon>().isNull());
+        EXPECT_EQ(symbolOf(row) != folderSymbol, cases[index].ownSymbol) << cases[index].symbol;
+    }
+}
+
 TEST_F(SidebarViewTest, TheListAndTheModelShareOneSelectionThatNeverEmpties)
 {
     const Folder folder = storedFolder(QStringLiteral("&Work <b>"));
@@ -316,6 +346,19 @@ TEST_F(SidebarViewTest, ADropOnAFolderHandsTheIdsOnOnceAndLater)
     ASSERT_EQ(drops.size(), 1);
     EXPECT_EQ(drops.first().noteIDs, (QSet<QUuid>{first, second}));
     EXPECT_EQ(drops.first().folderID, b.id);
+}
+
+TEST_F(SidebarViewTest, ADropOfAHundredThousandNotesArrivesWhole)
+{
+    const Folder folder = storedFolder(QStringLiteral("folder"));
+    showView();
+    NoteDragPayload payload;
+    for (int index = 0; index < 100000; ++index)
+        payload.noteIDs.append(QUuid::createUuid());
+    const auto notes = notePayload(payload.encode());
+    EXPECT_TRUE(dragAndDrop(notes.get(), centerOf(rowOf(SidebarSelection::folder(folder.id)))));
+    ASSERT_TRUE(waitFor([&] { return !drops.isEmpty(); }));
+    EXPECT_EQ(drops.first().noteIDs.size(), 100000);
 }
 
 TEST_F(SidebarViewTest, ADropWithoutReadableIdsOrOffAFolderIsRefusedAndCallsNothing)
@@ -449,8 +492,7 @@ TEST_F(SidebarViewTest, RowMenusRenameTheRowTheyWereOpenedOnAndDeleteAtOnce)
 
     choose(rowMenu(rowOf(SidebarSelection::tag(tag.id))), QStringLiteral("삭제"));
     choose(rowMenu(rowOf(SidebarSelection::folder(other.id))), QStringLiteral("삭제"));
-    ASSERT_TRUE(
-        waitFor([&] { return model->folders().size() == 1 && model->tags().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return model->folders().size() == 1 && model->tags().isEmpty(); }));
     ASSERT_EQ(model->folders().size(), 1);
     EXPECT_EQ(model->folders().first().name, "renamed");
 }

@@ -176,32 +176,25 @@ void SidebarView::showContextMenu(const QPoint &position)
     // The record as it is now: the menu acts on it even if the rows are rebuilt meanwhile.
     if (selection->kind() == SidebarSelection::Kind::folder) {
         if (const Folder *folder = recordWithID(m_viewModel->folders(), *selection->id()))
-            openFolderMenu(*folder, globalPosition);
+            openRowMenu(
+                globalPosition, [this, folder = *folder] { openRenameFolderPrompt(folder); },
+                [this, id = folder->id] { m_viewModel->deleteFolder(id); });
     } else if (selection->kind() == SidebarSelection::Kind::tag) {
         if (const Tag *tag = recordWithID(m_viewModel->tags(), *selection->id()))
-            openTagMenu(*tag, globalPosition);
+            openRowMenu(
+                globalPosition, [this, tag = *tag] { openRenameTagPrompt(tag); },
+                [this, id = tag->id] { m_viewModel->deleteTag(id); });
     }
 }
 
-void SidebarView::openFolderMenu(const Folder &folder, const QPoint &globalPosition)
+void SidebarView::openRowMenu(const QPoint &globalPosition, const std::function<void()> &rename,
+                              const std::function<void()> &remove)
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("이름 변경"), this,
-                    [this, folder] { openRenameFolderPrompt(folder); });
+    menu->addAction(QStringLiteral("이름 변경"), this, rename);
     // Deletes at once, without asking.
-    menu->addAction(QStringLiteral("삭제"), this,
-                    [this, id = folder.id] { m_viewModel->deleteFolder(id); });
-    menu->popup(globalPosition);
-}
-
-void SidebarView::openTagMenu(const Tag &tag, const QPoint &globalPosition)
-{
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("이름 변경"), this, [this, tag] { openRenameTagPrompt(tag); });
-    menu->addAction(QStringLiteral("삭제"), this,
-                    [this, id = tag.id] { m_viewModel->deleteTag(id); });
+    menu->addAction(QStringLiteral("삭제"), this, remove);
     menu->popup(globalPosition);
 }
 

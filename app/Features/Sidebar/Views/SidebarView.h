@@ -50,8 +50,9 @@ private:
     void selectRow(const SidebarSelection &selection);
     void followTreeSelection();
     void showContextMenu(const QPoint &position);
-    void openFolderMenu(const Folder &folder, const QPoint &globalPosition);
-    void openTagMenu(const Tag &tag, const QPoint &globalPosition);
+    // The two items of a folder's or a tag's context menu.
+    void openRowMenu(const QPoint &globalPosition, const std::function<void()> &rename,
+                     const std::function<void()> &remove);
     void openNewFolderPrompt();
     void openRenameFolderPrompt(const Folder &folder);
     void openNewTagPrompt();
