@@ -30,6 +30,16 @@ SidebarNamePrompt::SidebarNamePrompt(const QString &title, const QString &placeh
     layout->addWidget(buttons);
 }
 
+void SidebarNamePrompt::ask(QWidget *parent, const QString &title, const QString &placeholder,
+                            const QString &confirmText, const QString &text,
+                            std::function<void(const QString &text)> onConfirm)
+{
+    auto *prompt = new SidebarNamePrompt(title, placeholder, confirmText, text, parent);
+    connect(prompt, &QDialog::accepted, parent,
+            [prompt, onConfirm = std::move(onConfirm)] { onConfirm(prompt->text()); });
+    prompt->open();
+}
+
 QString SidebarNamePrompt::text() const
 {
     return m_field->text();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -16,6 +17,12 @@ class SidebarNamePrompt : public QDialog
 public:
     SidebarNamePrompt(const QString &title, const QString &placeholder, const QString &confirmText,
                       const QString &text, QWidget *parent);
+
+    // Opens a prompt window-modally over the parent; the confirm button hands its text on. The
+    // prompt deletes itself when it closes.
+    static void ask(QWidget *parent, const QString &title, const QString &placeholder,
+                    const QString &confirmText, const QString &text,
+                    std::function<void(const QString &text)> onConfirm);
 
     QString text() const;
 

@@ -200,45 +200,38 @@ void SidebarView::openRowMenu(const QPoint &globalPosition, const std::function<
 
 void SidebarView::openNewFolderPrompt()
 {
-    auto *prompt = new SidebarNamePrompt(QStringLiteral("새 폴더"), QStringLiteral("폴더 이름"),
-                                         QStringLiteral("만들기"), QString(), this);
-    connect(prompt, &QDialog::accepted, this, [this, prompt] {
-        // The parent is what is selected when the user confirms, not when the prompt opened.
-        const SidebarSelection &selection = m_viewModel->selection();
-        const std::optional<QUuid> parentID =
-            selection.kind() == SidebarSelection::Kind::folder ? selection.id() : std::nullopt;
-        m_viewModel->createFolder(prompt->text(), parentID);
-    });
-    prompt->open();
+    SidebarNamePrompt::ask(this, QStringLiteral("새 폴더"), QStringLiteral("폴더 이름"),
+                           QStringLiteral("만들기"), QString(), [this](const QString &name) {
+                               // The parent is what is selected on confirming, not on opening.
+                               const SidebarSelection &selection = m_viewModel->selection();
+                               const std::optional<QUuid> parentID =
+                                   selection.kind() == SidebarSelection::Kind::folder
+                                       ? selection.id()
+                                       : std::nullopt;
+                               m_viewModel->createFolder(name, parentID);
+                           });
 }
 
 void SidebarView::openRenameFolderPrompt(const Folder &folder)
 {
-    auto *prompt =
-        new SidebarNamePrompt(QStringLiteral("폴더 이름 변경"), QStringLiteral("폴더 이름"),
-                              QStringLiteral("변경"), folder.name, this);
-    connect(prompt, &QDialog::accepted, this,
-            [this, prompt, id = folder.id] { m_viewModel->renameFolder(id, prompt->text()); });
-    prompt->open();
+    SidebarNamePrompt::ask(
+        this, QStringLiteral("폴더 이름 변경"), QStringLiteral("폴더 이름"), QStringLiteral("변경"),
+        folder.name,
+        [this, id = folder.id](const QString &name) { m_viewModel->renameFolder(id, name); });
 }
 
 void SidebarView::openNewTagPrompt()
 {
-    auto *prompt = new SidebarNamePrompt(QStringLiteral("새 태그"), QStringLiteral("태그 이름"),
-                                         QStringLiteral("만들기"), QString(), this);
-    connect(prompt, &QDialog::accepted, this,
-            [this, prompt] { m_viewModel->createTag(prompt->text()); });
-    prompt->open();
+    SidebarNamePrompt::ask(this, QStringLiteral("새 태그"), QStringLiteral("태그 이름"),
+                           QStringLiteral("만들기"), QString(),
+                           [this](const QString &name) { m_viewModel->createTag(name); });
 }
 
 void SidebarView::openRenameTagPrompt(const Tag &tag)
 {
-    auto *prompt =
-        new SidebarNamePrompt(QStringLiteral("태그 이름 변경"), QStringLiteral("태그 이름"),
-                              QStringLiteral("변경"), tag.name, this);
-    connect(prompt, &QDialog::accepted, this,
-            [this, prompt, id = tag.id] { m_viewModel->renameTag(id, prompt->text()); });
-    prompt->open();
+    SidebarNamePrompt::ask(
+        this, QStringLiteral("태그 이름 변경"), QStringLiteral("태그 이름"), QStringLiteral("변경"),
+        tag.name, [this, id = tag.id](const QString &name) { m_viewModel->renameTag(id, name); });
 }
 
 void SidebarView::openSyncSheet()
