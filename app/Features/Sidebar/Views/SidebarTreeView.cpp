@@ -15,7 +15,6 @@ SidebarTreeView::SidebarTreeView(SidebarItemModel *model, QWidget *parent)
     setHeaderHidden(true);
     // Sections are the top level: no disclosure control, and they never close.
     setRootIsDecorated(false);
-    setExpandsOnDoubleClick(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);
@@ -25,10 +24,6 @@ SidebarTreeView::SidebarTreeView(SidebarItemModel *model, QWidget *parent)
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (!index.parent().isValid())
             expand(index);
-    });
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
-        if (!parent.isValid())
-            expandToDepth(0);
     });
     expandToDepth(0);
 }
