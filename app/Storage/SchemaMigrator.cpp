@@ -118,7 +118,8 @@ QList<SchemaMigration> buildMigrations()
                  "DELETE FROM note_fts WHERE rowid NOT IN (SELECT id FROM note_fts_key);"),
          }},
         // The start of each note's text for the list's preview, so the list reads no bodies;
-        // triggers keep it in step with every write of the plain text.
+        // triggers keep it in step with every write of the plain text. The list's columns form
+        // one index in the order of the default list, which the list reads without the table.
         {6,
          {
              QStringLiteral("ALTER TABLE note ADD COLUMN preview_source TEXT NOT NULL DEFAULT '';"),
@@ -134,6 +135,9 @@ QList<SchemaMigration> buildMigrations()
                             "    UPDATE note SET preview_source = ") +
                  previewSourceExpression(QStringLiteral("NEW.plain_text")) +
                  QStringLiteral(" WHERE id = NEW.id;\nEND;"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_note_list ON note(deleted_at, "
+                            "is_pinned, updated_at, created_at, title, id, folder_id, kind, "
+                            "is_favorite, preview_source);"),
          }},
     };
 }

@@ -173,20 +173,17 @@ void NoteListViewModel::handleError(const QString &message)
 
 QFuture<void> NoteListViewModel::moveToTrash(const NoteSummary &note)
 {
-    const QUuid id = note.id;
-    return m_store->moveToTrash({id}).then(this, [this, id](const NoteBatchOutcome &outcome) {
-        if (!outcome.failedIDs.isEmpty()) {
-            handleError(outcome.lastErrorMessage);
-            return;
-        }
-        removeListed({id});
-    });
+    return removeWhenStored(note.id, m_store->moveToTrash({note.id}));
 }
 
 QFuture<void> NoteListViewModel::restore(const NoteSummary &note)
 {
-    const QUuid id = note.id;
-    return m_store->restoreFromTrash({id}).then(this, [this, id](const NoteBatchOutcome &outcome) {
+    return removeWhenStored(note.id, m_store->restoreFromTrash({note.id}));
+}
+
+QFuture<void> NoteListViewModel::removeWhenStored(const QUuid &id, QFuture<NoteBatchOutcome> stored)
+{
+    return stored.then(this, [this, id](const NoteBatchOutcome &outcome) {
         if (!outcome.failedIDs.isEmpty()) {
             handleError(outcome.lastErrorMessage);
             return;

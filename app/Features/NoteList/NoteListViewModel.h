@@ -108,6 +108,8 @@ private:
     // Removes notes from the list; a removed selected note hands the selection to the first
     // note left.
     void removeListed(const QSet<QUuid> &ids);
+    // Takes the note out of the list once its storage call succeeded.
+    QFuture<void> removeWhenStored(const QUuid &id, QFuture<NoteBatchOutcome> stored);
     QFuture<NoteBatchOutcome> deletePermanently(const QList<QUuid> &ids);
     void setSelecting(bool isSelecting);
     void setCheckedNoteIDs(const QSet<QUuid> &ids);

@@ -2,6 +2,7 @@
 
 #include "Features/NoteList/DebounceTimer.h"
 #include "Features/NoteList/NoteListStore.h"
+#include "Features/NoteList/NoteListViewModel.h"
 
 #include <QCoreApplication>
 #include <QPromise>
@@ -126,6 +127,23 @@ private:
     std::chrono::milliseconds m_now{0};
     std::chrono::milliseconds m_deadline{0};
     std::function<void()> m_onTimeout;
+};
+
+// A list model over a fake store and a manual timer that the test still reaches.
+struct FakeBackedNoteList
+{
+    FakeBackedNoteList()
+    {
+        auto ownedStore = std::make_unique<FakeNoteListStore>();
+        auto ownedTimer = std::make_unique<ManualDebounceTimer>();
+        store = ownedStore.get();
+        timer = ownedTimer.get();
+        model = std::make_unique<NoteListViewModel>(std::move(ownedStore), std::move(ownedTimer));
+    }
+
+    FakeNoteListStore *store;
+    ManualDebounceTimer *timer;
+    std::unique_ptr<NoteListViewModel> model;
 };
 
 } // namespace mossleaf

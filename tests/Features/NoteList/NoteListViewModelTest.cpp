@@ -56,17 +56,11 @@ template <typename T> StorageOutcome<T> failed(const QString &message)
 class NoteListViewModelTest : public testing::Test
 {
 protected:
-    NoteListViewModelTest()
-    {
-        auto store = std::make_unique<FakeNoteListStore>();
-        auto timer = std::make_unique<ManualDebounceTimer>();
-        m_store = store.get();
-        m_timer = timer.get();
-        model = std::make_unique<NoteListViewModel>(std::move(store), std::move(timer));
-    }
+    // First, so it outlives the views made over its model.
+    FakeBackedNoteList m_list;
 
-    FakeNoteListStore &store() { return *m_store; }
-    ManualDebounceTimer &timer() { return *m_timer; }
+    FakeNoteListStore &store() { return *m_list.store; }
+    ManualDebounceTimer &timer() { return *m_list.timer; }
 
     // Loads the notes as the list of `filter`.
     void loadList(const QList<NoteSummary> &notes,
@@ -82,11 +76,7 @@ protected:
         model->runSearch();
     }
 
-    std::unique_ptr<NoteListViewModel> model;
-
-private:
-    FakeNoteListStore *m_store;
-    ManualDebounceTimer *m_timer;
+    std::unique_ptr<NoteListViewModel> &model = m_list.model;
 };
 
 TEST_F(NoteListViewModelTest, LoadKeepsAListedSelectionOtherwiseSelectsTheFirstNote)

@@ -61,14 +61,8 @@ void type(QLineEdit *field, const QString &text)
 class NoteListViewTest : public testing::Test
 {
 protected:
-    NoteListViewTest()
-    {
-        auto store = std::make_unique<FakeNoteListStore>();
-        auto timer = std::make_unique<ManualDebounceTimer>();
-        m_store = store.get();
-        m_timer = timer.get();
-        model = std::make_unique<NoteListViewModel>(std::move(store), std::move(timer));
-    }
+    // First, so it outlives the views made over its model.
+    FakeBackedNoteList m_list;
 
     // A shown column over the notes, loaded as the selection's list.
     void show(const SidebarSelection &selection, const QList<NoteSummary> &notes,
@@ -117,15 +111,11 @@ protected:
         return nullptr;
     }
 
-    FakeNoteListStore &store() { return *m_store; }
-    ManualDebounceTimer &timer() { return *m_timer; }
+    FakeNoteListStore &store() { return *m_list.store; }
+    ManualDebounceTimer &timer() { return *m_list.timer; }
 
-    std::unique_ptr<NoteListViewModel> model;
+    std::unique_ptr<NoteListViewModel> &model = m_list.model;
     std::unique_ptr<NoteListView> view;
-
-private:
-    FakeNoteListStore *m_store;
-    ManualDebounceTimer *m_timer;
 };
 
 TEST_F(NoteListViewTest, ToolbarFollowsTheModeTable)
