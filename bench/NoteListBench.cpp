@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -74,17 +76,17 @@ private:
     int m_copies = 0;
 };
 
-template <typename T> T await(QFuture<T> future)
+// Runs the GUI thread's event loop until the future finishes, sleeping while it waits so the
+// storage thread has the processor.
+template <typename T> void await(const QFuture<T> &future)
 {
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return future.result();
-}
-
-void await(QFuture<void> future)
-{
-    while (!future.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (future.isFinished())
+        return;
+    QEventLoop loop;
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    loop.exec();
 }
 
 double heapInUse()
@@ -141,6 +143,16 @@ void BM_LoadAll(benchmark::State &state)
     state.counters["peak_growth_MiB"] = peak;
 }
 BENCHMARK(BM_LoadAll)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The storage thread's part of that load alone, on the calling thread, so its processor time
+// shows apart from the waiting of a busy machine.
+void BM_SummaryRead(benchmark::State &state)
+{
+    const CorpusServices &services = Corpus::shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(services.notes.noteSummaries(NoteListFilter::all()));
+}
+BENCHMARK(BM_SummaryRead)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The loaded 20,000 rows handed to the column and its first screen painted offscreen.
 void BM_RowsToFirstScreen(benchmark::State &state)

@@ -9,8 +9,6 @@ namespace mossleaf {
 
 namespace {
 
-constexpr qsizetype previewLength = 120;
-
 qsizetype codePointCount(const QString &text)
 {
     qsizetype count = 0;
@@ -46,6 +44,9 @@ bool isSimpleText(const QString &text, qsizetype count)
                 return false;
             continue;
         }
+        // Hangul syllables and CJK ideographs, most of Korean text, stand alone.
+        if ((unit >= 0xAC00 && unit <= 0xD7A3) || (unit >= 0x4E00 && unit <= 0x9FFF))
+            continue;
         if (c.isSurrogate() || (unit >= 0x1100 && unit <= 0x11FF) ||
             (unit >= 0xA960 && unit <= 0xA97F) || (unit >= 0xD7B0 && unit <= 0xD7FF) ||
             unit == 0x0E33 || unit == 0x0EB3 || unit == 0x0D4E || unit == 0xFF9E || unit == 0xFF9F)
@@ -84,6 +85,15 @@ QString NoteSummary::displayTitle() const
     if (title.trimmed().isEmpty())
         return QStringLiteral("제목 없음");
     return title;
+}
+
+std::optional<QString> NoteSummary::previewOfSourceHead(const QString &head)
+{
+    if (!isSimpleText(head, head.size()))
+        return std::nullopt;
+    if (head.size() <= previewLength)
+        return head;
+    return head.left(previewLength) + QChar(0x2026);
 }
 
 QString NoteSummary::previewOfSource(const QString &source)

@@ -4,6 +4,7 @@
 #include "Storage/NoteKind.h"
 
 #include <QString>
+#include <QTypeInfo>
 #include <QUuid>
 #include <optional>
 
@@ -18,6 +19,8 @@ struct NoteSummary
     // Code points of the plain text kept for the preview; enough for its 120 user-perceived
     // characters unless they are unusually long clusters.
     static constexpr qsizetype previewSourceLength = 480;
+    // User-perceived characters of a preview before its "…".
+    static constexpr qsizetype previewLength = 120;
 
     QUuid id;
     std::optional<QUuid> folderID;
@@ -38,6 +41,9 @@ struct NoteSummary
     static QString previewSourceOf(const QString &plainText);
     // The preview made from that kept text.
     static QString previewOfSource(const QString &source);
+    // The same from only the first previewLength + 1 code points of the kept text, when they
+    // are plain enough to cut without the boundary finder; nullopt when the whole text is needed.
+    static std::optional<QString> previewOfSourceHead(const QString &head);
 
     // "제목 없음" for a blank title, otherwise the title untrimmed.
     QString displayTitle() const;
@@ -46,3 +52,6 @@ struct NoteSummary
 };
 
 } // namespace mossleaf
+
+// Every member moves by its bytes, so a list of 20,000 grows without copying element by element.
+Q_DECLARE_TYPEINFO(mossleaf::NoteSummary, Q_RELOCATABLE_TYPE);

@@ -143,16 +143,22 @@ NoteSummary SQLiteNoteRepository::noteSummary(const StatementRow &row)
     summary.createdAt = row.date(6).value_or(Date::now());
     summary.updatedAt = row.date(7).value_or(Date::now());
     summary.deletedAt = row.date(8);
-    summary.previewText = NoteSummary::previewOfSource(row.text(9).value_or(QString()));
+    // The short head decodes fast and mostly suffices; the whole kept text only when not.
+    std::optional<QString> preview =
+        NoteSummary::previewOfSourceHead(row.text(9).value_or(QString()));
+    if (!preview)
+        preview = NoteSummary::previewOfSource(row.text(10).value_or(QString()));
+    summary.previewText = *preview;
     return summary;
 }
 
 QList<NoteSummary> SQLiteNoteRepository::fetchNoteSummaries(const NoteListFilter &filter,
                                                             NoteSortOrder sort)
 {
-    static const QString columns = QStringLiteral(
-        "id, folder_id, title, kind, is_favorite, is_pinned, created_at, updated_at, deleted_at, "
-        "preview_source");
+    static const QString columns =
+        QStringLiteral("id, folder_id, title, kind, is_favorite, is_pinned, created_at, "
+                       "updated_at, deleted_at, substr(preview_source, 1, %1), preview_source")
+            .arg(NoteSummary::previewLength + 1);
     const ListQuery query = listQuery(filter);
     return m_db->query(listSQL(columns, query, filter, sort), query.params,
                        &SQLiteNoteRepository::noteSummary);

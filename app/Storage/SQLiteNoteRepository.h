@@ -22,7 +22,7 @@ public:
     static Note note(const StatementRow &row);
 
     // Columns id, folder_id, title, kind, is_favorite, is_pinned, created_at, updated_at,
-    // deleted_at, preview_source; fails like note().
+    // deleted_at, the head of preview_source and preview_source; fails like note().
     static NoteSummary noteSummary(const StatementRow &row);
 
     QList<Note> fetchNotes(const NoteListFilter &filter,
