@@ -84,6 +84,10 @@ QVariant NoteSummaryListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return note.displayTitle();
+    case Qt::AccessibleTextRole:
+        // The row's symbols are painted, so their labels go to assistive tools here.
+        return note.kind == NoteKind::diagram ? QStringLiteral("SVG 뷰어, ") + note.displayTitle()
+                                              : note.displayTitle();
     case IdRole:
         return note.id;
     case PreviewRole:

@@ -199,6 +199,15 @@ TEST_F(NoteListViewModelTest, ReplaceNoteChangesOneRowInPlace)
     EXPECT_EQ(model->notes().at(2).previewText, QStringLiteral("첫 줄 둘째 줄"));
     EXPECT_EQ(changes.size(), 1);
 
+    const QModelIndex row = model->notesModel()->index(2);
+    EXPECT_EQ(row.data().toString(), QStringLiteral("새 제목"));
+    EXPECT_EQ(row.data(NoteSummaryListModel::PreviewRole).toString(),
+              QStringLiteral("첫 줄 둘째 줄"));
+    saved.kind = NoteKind::diagram;
+    saved.title.clear();
+    model->replaceNote(saved);
+    EXPECT_EQ(row.data(Qt::AccessibleTextRole).toString(), QStringLiteral("SVG 뷰어, 제목 없음"));
+
     Note unlisted;
     model->replaceNote(unlisted);
     EXPECT_EQ(model->notes().size(), 3);
