@@ -21,6 +21,12 @@ QList<Note> NoteUseCase::notes(const NoteListFilter &filter, NoteSortOrder sort)
     return m_noteRepository->fetchNotes(filter, sort);
 }
 
+QList<NoteSummary> NoteUseCase::noteSummaries(const NoteListFilter &filter,
+                                              NoteSortOrder sort) const
+{
+    return m_noteRepository->fetchNoteSummaries(filter, sort);
+}
+
 std::optional<Note> NoteUseCase::note(const QUuid &id) const
 {
     return m_noteRepository->fetchNote(id);

@@ -3,6 +3,7 @@
 #include "Storage/Note.h"
 #include "Storage/NoteListFilter.h"
 #include "Storage/NoteSortOrder.h"
+#include "Storage/NoteSummary.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +31,9 @@ public:
 
     QList<Note> notes(const NoteListFilter &filter,
                       NoteSortOrder sort = NoteSortOrder::updatedDescending) const;
+    // What the note list shows of the same notes, without their bodies.
+    QList<NoteSummary> noteSummaries(const NoteListFilter &filter,
+                                     NoteSortOrder sort = NoteSortOrder::updatedDescending) const;
     std::optional<Note> note(const QUuid &id) const;
     Note createNote(const std::optional<QUuid> &folderID) const;
     Note createDiagramNote(const std::optional<QUuid> &folderID) const;

@@ -63,6 +63,12 @@ void TagUseCase::deleteTag(const QUuid &id) const
         m_searchIndex->reindexNotesAfterWrite(noteIDs);
 }
 
+bool TagUseCase::deleteTagIfUnused(const QUuid &id) const
+{
+    // Without links no note's index row names the tag, so nothing needs re-indexing.
+    return m_tagRepository->removeIfUnused(id);
+}
+
 qint64 TagUseCase::noteCount(const QUuid &tagID) const
 {
     return m_tagRepository->noteCount(tagID);

@@ -31,6 +31,8 @@ public:
     void renameTag(const QUuid &id, const QString &name) const;
     void setTagColor(const QUuid &id, const std::optional<QString> &colorHex) const;
     void deleteTag(const QUuid &id) const;
+    // Deletes the tag only while no note carries it, trashed notes included; true when it did.
+    bool deleteTagIfUnused(const QUuid &id) const;
     qint64 noteCount(const QUuid &tagID) const;
     void replaceTags(const QUuid &noteID, const QList<QUuid> &tagIDs) const;
 

@@ -3,6 +3,7 @@
 #include "Storage/Note.h"
 #include "Storage/NoteListFilter.h"
 #include "Storage/NoteSortOrder.h"
+#include "Storage/NoteSummary.h"
 
 #include <QList>
 #include <optional>
@@ -20,6 +21,10 @@ public:
     // Pinned notes first, then the sort key; every filter but trash lists only live notes.
     virtual QList<Note> fetchNotes(const NoteListFilter &filter,
                                    NoteSortOrder sort = NoteSortOrder::updatedDescending) = 0;
+    // The same notes in the same order as fetchNotes, without their bodies.
+    virtual QList<NoteSummary>
+    fetchNoteSummaries(const NoteListFilter &filter,
+                       NoteSortOrder sort = NoteSortOrder::updatedDescending) = 0;
     // Finds trashed notes too.
     virtual std::optional<Note> fetchNote(const QUuid &id) = 0;
     virtual void insert(const Note &note) = 0;

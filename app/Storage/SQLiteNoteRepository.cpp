@@ -50,6 +50,18 @@ QString orderKey(NoteSortOrder sort)
     Q_UNREACHABLE();
 }
 
+// The list query over the given columns: the filter's notes in the sort order, pinned first.
+QString listSQL(const QString &columns, const ListQuery &query, const NoteListFilter &filter,
+                NoteSortOrder sort)
+{
+    const QString limit =
+        filter == NoteListFilter::recent() ? QStringLiteral("LIMIT 50") : QString();
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + query.source +
+           QStringLiteral(" WHERE ") + query.condition +
+           QStringLiteral(" ORDER BY is_pinned DESC, ") + orderKey(sort) + QStringLiteral(" ") +
+           limit + QStringLiteral(";");
+}
+
 // Positions in the order of SQLiteNoteRepository::columns().
 constexpr qsizetype idColumn = 0;
 constexpr qsizetype createdAtColumn = 5;
@@ -115,13 +127,41 @@ Note SQLiteNoteRepository::note(const StatementRow &row)
 QList<Note> SQLiteNoteRepository::fetchNotes(const NoteListFilter &filter, NoteSortOrder sort)
 {
     const ListQuery query = listQuery(filter);
-    const QString limit =
-        filter == NoteListFilter::recent() ? QStringLiteral("LIMIT 50") : QString();
-    const QString sql = QStringLiteral("SELECT ") + columns() + QStringLiteral(" FROM ") +
-                        query.source + QStringLiteral(" WHERE ") + query.condition +
-                        QStringLiteral(" ORDER BY is_pinned DESC, ") + orderKey(sort) +
-                        QStringLiteral(" ") + limit + QStringLiteral(";");
-    return m_db->query(sql, query.params, &SQLiteNoteRepository::note);
+    return m_db->query(listSQL(columns(), query, filter, sort), query.params,
+                       &SQLiteNoteRepository::note);
+}
+
+NoteSummary SQLiteNoteRepository::noteSummary(const StatementRow &row)
+{
+    NoteSummary summary;
+    summary.id = row.requiredUuid(0);
+    summary.folderID = row.uuid(1);
+    summary.title = row.text(2).value_or(QString());
+    summary.kind = noteKindFromString(row.text(3).value_or(QString())).value_or(NoteKind::text);
+    summary.isFavorite = row.boolean(4).value_or(false);
+    summary.isPinned = row.boolean(5).value_or(false);
+    summary.createdAt = row.date(6).value_or(Date::now());
+    summary.updatedAt = row.date(7).value_or(Date::now());
+    summary.deletedAt = row.date(8);
+    // The short head decodes fast and mostly suffices; the whole kept text only when not.
+    std::optional<QString> preview =
+        NoteSummary::previewOfSourceHead(row.text(9).value_or(QString()));
+    if (!preview)
+        preview = NoteSummary::previewOfSource(row.text(10).value_or(QString()));
+    summary.previewText = *preview;
+    return summary;
+}
+
+QList<NoteSummary> SQLiteNoteRepository::fetchNoteSummaries(const NoteListFilter &filter,
+                                                            NoteSortOrder sort)
+{
+    static const QString columns =
+        QStringLiteral("id, folder_id, title, kind, is_favorite, is_pinned, created_at, "
+                       "updated_at, deleted_at, substr(preview_source, 1, %1), preview_source")
+            .arg(NoteSummary::previewLength + 1);
+    const ListQuery query = listQuery(filter);
+    return m_db->query(listSQL(columns, query, filter, sort), query.params,
+                       &SQLiteNoteRepository::noteSummary);
 }
 
 std::optional<Note> SQLiteNoteRepository::fetchNote(const QUuid &id)

@@ -21,8 +21,15 @@ public:
     // takes its default.
     static Note note(const StatementRow &row);
 
+    // Columns id, folder_id, title, kind, is_favorite, is_pinned, created_at, updated_at,
+    // deleted_at, the head of preview_source and preview_source; fails like note().
+    static NoteSummary noteSummary(const StatementRow &row);
+
     QList<Note> fetchNotes(const NoteListFilter &filter,
                            NoteSortOrder sort = NoteSortOrder::updatedDescending) override;
+    QList<NoteSummary>
+    fetchNoteSummaries(const NoteListFilter &filter,
+                       NoteSortOrder sort = NoteSortOrder::updatedDescending) override;
     std::optional<Note> fetchNote(const QUuid &id) override;
     void insert(const Note &note) override;
     void update(const Note &note) override;

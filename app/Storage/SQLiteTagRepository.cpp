@@ -49,6 +49,13 @@ void SQLiteTagRepository::remove(const QUuid &id)
     m_db->execute(QStringLiteral("DELETE FROM tag WHERE id = ?;"), {DatabaseValue::uuid(id)});
 }
 
+bool SQLiteTagRepository::removeIfUnused(const QUuid &id)
+{
+    return m_db->execute(QStringLiteral("DELETE FROM tag WHERE id = ? AND NOT EXISTS "
+                                        "(SELECT 1 FROM note_tag WHERE note_tag.tag_id = tag.id);"),
+                         {DatabaseValue::uuid(id)}) > 0;
+}
+
 qint64 SQLiteTagRepository::noteCount(const QUuid &tagID)
 {
     const QList<qint64> counts = m_db->query(

@@ -24,6 +24,7 @@ public:
     void rename(const QUuid &id, const QString &name) override;
     void setColor(const QUuid &id, const std::optional<QString> &colorHex) override;
     void remove(const QUuid &id) override;
+    bool removeIfUnused(const QUuid &id) override;
     qint64 noteCount(const QUuid &tagID) override;
     QList<Tag> tags(const QUuid &noteID) override;
     void replaceTags(const QUuid &noteID, const QList<QUuid> &tagIDs) override;

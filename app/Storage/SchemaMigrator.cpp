@@ -1,12 +1,24 @@
 #include "Storage/SchemaMigrator.h"
 
 #include "Storage/DatabaseManager.h"
+#include "Storage/NoteSummary.h"
 
 #include <algorithm>
 
 namespace mossleaf {
 
 namespace {
+
+// The note's plain text as NoteSummary::previewSourceOf cuts it: line feeds made blanks, the
+// characters QString::trimmed removes taken off both ends, the first 481 code points.
+QString previewSourceExpression(const QString &plainText)
+{
+    return QStringLiteral("substr(trim(replace(%1, char(10), ' '), char(32, 9, 10, 11, 12, 13, "
+                          "133, 160, 5760, 8192, 8193, 8194, 8195, 8196, 8197, 8198, 8199, "
+                          "8200, 8201, 8202, 8232, 8233, 8239, 8287, 12288)), 1, %2)")
+        .arg(plainText)
+        .arg(NoteSummary::previewSourceLength + 1);
+}
 
 QList<SchemaMigration> buildMigrations()
 {
@@ -104,6 +116,28 @@ QList<SchemaMigration> buildMigrations()
                             "SELECT rowid, note_id FROM note_fts ORDER BY rowid DESC;"),
              QStringLiteral(
                  "DELETE FROM note_fts WHERE rowid NOT IN (SELECT id FROM note_fts_key);"),
+         }},
+        // The start of each note's text for the list's preview, so the list reads no bodies;
+        // triggers keep it in step with every write of the plain text. The list's columns form
+        // one index in the order of the default list, which the list reads without the table.
+        {6,
+         {
+             QStringLiteral("ALTER TABLE note ADD COLUMN preview_source TEXT NOT NULL DEFAULT '';"),
+             QStringLiteral("UPDATE note SET preview_source = ") +
+                 previewSourceExpression(QStringLiteral("plain_text")) + u';',
+             QStringLiteral("CREATE TRIGGER IF NOT EXISTS note_preview_source_insert\n"
+                            "AFTER INSERT ON note BEGIN\n"
+                            "    UPDATE note SET preview_source = ") +
+                 previewSourceExpression(QStringLiteral("NEW.plain_text")) +
+                 QStringLiteral(" WHERE id = NEW.id;\nEND;"),
+             QStringLiteral("CREATE TRIGGER IF NOT EXISTS note_preview_source_update\n"
+                            "AFTER UPDATE OF plain_text ON note BEGIN\n"
+                            "    UPDATE note SET preview_source = ") +
+                 previewSourceExpression(QStringLiteral("NEW.plain_text")) +
+                 QStringLiteral(" WHERE id = NEW.id;\nEND;"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_note_list ON note(deleted_at, "
+                            "is_pinned, updated_at, created_at, title, id, folder_id, kind, "
+                            "is_favorite, preview_source);"),
          }},
     };
 }

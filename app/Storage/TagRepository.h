@@ -22,6 +22,9 @@ public:
     virtual void setColor(const QUuid &id, const std::optional<QString> &colorHex) = 0;
     // Removes the tag and its links.
     virtual void remove(const QUuid &id) = 0;
+    // Removes the tag only while no note carries it, trashed notes included, in one statement,
+    // so a link added meanwhile keeps it. True when it was removed.
+    virtual bool removeIfUnused(const QUuid &id) = 0;
     // Notes outside the trash that carry the tag.
     virtual qint64 noteCount(const QUuid &tagID) = 0;
     // The note's tags by name, ignoring ASCII case only; trashed notes included.
