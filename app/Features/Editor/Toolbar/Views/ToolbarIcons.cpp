@@ -1,0 +1,46 @@
+#include "Features/Editor/Toolbar/Views/ToolbarIcons.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+namespace mossleaf {
+
+namespace {
+
+QPixmap tinted(const QString &symbolName, const QColor &color, int size, qreal ratio)
+{
+    const int pixels = qCeil(size * ratio);
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(QStringLiteral(":/ToolbarIcons/%1.svg").arg(symbolName));
+    if (!renderer.isValid())
+        qWarning("The toolbar symbol %s is missing", qPrintable(symbolName));
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    painter.end();
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon ToolbarIcons::icon(const QString &symbolName, const QColor &color, int size)
+{
+    static QHash<QString, QIcon> made;
+    const QString key =
+        symbolName + u'/' + QString::number(color.rgba(), 16) + u'/' + QString::number(size);
+    auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
+    QIcon icon;
+    icon.addPixmap(tinted(symbolName, color, size, 1.0));
+    icon.addPixmap(tinted(symbolName, color, size, 2.0));
+    return *made.insert(key, icon);
+}
+
+} // namespace mossleaf
