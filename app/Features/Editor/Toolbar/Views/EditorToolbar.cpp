@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolButton>
 
 namespace mossleaf {
@@ -214,6 +213,9 @@ void EditorToolbar::buildFontFamilyMenu(const QStringList &families)
             send(QStringLiteral("setFontFamily"), QVariantMap{{QStringLiteral("family"), family}});
         },
         [this] { send(QStringLiteral("unsetFontFamily")); }, m_fontFamilyMenu));
+    // What the button needs besides its text: symbol, margins and menu arrow.
+    m_fontFamilyMenu->setText(QString());
+    m_familyChromeWidth = m_fontFamilyMenu->sizeHint().width();
     m_fontFamilyMenu->setFixedWidth(familyLabelWidth);
     m_fontFamilyMenu->setAccessibleName(QStringLiteral("글꼴"));
 }
@@ -304,9 +306,7 @@ void EditorToolbar::setFamilyLabel(const QString &displayName)
     if (displayName == m_familyDisplayName && !m_fontFamilyMenu->text().isEmpty())
         return;
     m_familyDisplayName = displayName;
-    // What the fixed-width button leaves for the text beside its symbol and menu arrow.
-    const int indicator = style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
-    const int available = familyLabelWidth - m_fontFamilyMenu->iconSize().width() - indicator - 14;
+    const int available = familyLabelWidth - m_familyChromeWidth;
     const QString elided =
         m_fontFamilyMenu->fontMetrics().elidedText(displayName, Qt::ElideRight, available);
     setTextIfChanged(m_fontFamilyMenu, menuText(elided));

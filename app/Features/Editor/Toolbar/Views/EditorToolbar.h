@@ -78,6 +78,7 @@ private:
     ColorSplitButton *m_textColor = nullptr;
     ColorSplitButton *m_highlightColor = nullptr;
     QString m_familyDisplayName;
+    int m_familyChromeWidth = 0;
     QString m_linkURLText;
     QString m_customFontSizeText;
     QPointer<ToolbarPrompt> m_prompt;
