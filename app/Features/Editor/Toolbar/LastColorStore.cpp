@@ -1,10 +1,13 @@
 #include "Features/Editor/Toolbar/LastColorStore.h"
 
+#include <QLoggingCategory>
 #include <QSettings>
 
 namespace mossleaf {
 
 namespace {
+
+Q_LOGGING_CATEGORY(toolbarLog, "com.mossleaf.app.toolbar")
 
 QSettings settings()
 {
@@ -44,7 +47,8 @@ void LastColorStore::setLastHex(ColorSplitKind kind, const QString &hex)
     store.setValue(ColorSplitKindInfo::of(kind).storageKey, hex);
     store.sync();
     if (store.status() != QSettings::NoError)
-        qWarning("The last colour could not be stored; it holds until the program ends");
+        qCWarning(toolbarLog) << "The last colour could not be stored; it holds until the "
+                                 "program ends";
     Q_EMIT lastHexChanged(kind);
 }
 

@@ -10,9 +10,13 @@
 #include "RecordingToolbarEditor.h"
 #include "ToolbarTestSupport.h"
 
+#include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace mossleaf {
@@ -385,6 +389,21 @@ TEST_F(EditorToolbarTest, ColourEntriesOfThePopoverSendTheirCommands)
     highlight->chevronButton()->click();
     EXPECT_EQ(sentBy([&] { highlight->palettePopover()->clearButton()->click(); }),
               command("unsetHighlight"));
+}
+
+TEST_F(EditorToolbarTest, ANarrowPaneScrollsTheRowSideways)
+{
+    toolbar->resize(300, toolbar->height());
+    QApplication::processEvents();
+    QScrollBar *bar = toolbar->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_FALSE(bar->isVisible());
+    QWheelEvent wheel(QPointF(10, 10), toolbar->mapToGlobal(QPointF(10, 10)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(toolbar->viewport(), &wheel);
+    EXPECT_GT(bar->value(), 0);
+    const auto *row = toolbar->widget()->layout();
+    EXPECT_EQ(row->contentsMargins(), QMargins(12, 6, 12, 6));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace mossleaf {
 
@@ -299,6 +300,19 @@ void EditorToolbar::changeEvent(QEvent *event)
     QScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         updateMenuIcons();
+}
+
+void EditorToolbar::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int steps = delta.x() != 0 ? delta.x() : delta.y();
+    QScrollBar *bar = horizontalScrollBar();
+    if (steps == 0 || bar->maximum() == 0) {
+        event->ignore();
+        return;
+    }
+    bar->setValue(bar->value() - steps / 2);
+    event->accept();
 }
 
 void EditorToolbar::setFamilyLabel(const QString &displayName)

@@ -47,6 +47,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // The row has no scroll bar; a wheel turned either way moves it sideways.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void build(const QStringList &families);

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -10,6 +11,8 @@ namespace mossleaf {
 
 namespace {
 
+Q_LOGGING_CATEGORY(toolbarLog, "com.mossleaf.app.toolbar")
+
 QPixmap tinted(const QString &symbolName, const QColor &color, int size, qreal ratio)
 {
     const int pixels = qCeil(size * ratio);
@@ -17,7 +20,7 @@ QPixmap tinted(const QString &symbolName, const QColor &color, int size, qreal r
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/ToolbarIcons/%1.svg").arg(symbolName));
     if (!renderer.isValid())
-        qWarning("The toolbar symbol %s is missing", qPrintable(symbolName));
+        qCWarning(toolbarLog) << "The toolbar symbol" << symbolName << "is missing";
     QPainter painter(&pixmap);
     renderer.render(&painter);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
