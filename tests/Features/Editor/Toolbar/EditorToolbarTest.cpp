@@ -37,6 +37,11 @@ Command command(const char *name, QVariantMap args)
 const QStringList families{"Alpha", "Tom & Jerry", "\");alert(1);//",
                            QString::fromUtf8("Line\u2028Sep 'quoted' \"double\"")};
 
+// The mark and block buttons, which light up with the selection.
+const QStringList markAndBlockLabels{
+    "굵게",       "기울임", "밑줄", "취소선", "인라인 코드", "글머리 기호 목록", "번호 매기기 목록",
+    "체크리스트", "인용문"};
+
 class EditorToolbarTest : public testing::Test
 {
 protected:
@@ -171,28 +176,21 @@ TEST_F(EditorToolbarTest, MenusHoldTheirEntriesInOrder)
 
 TEST_F(EditorToolbarTest, IconControlsCarryTheirLabelsAsTooltipAndAccessibleName)
 {
-    const char *const labels[] = {"굵게",
-                                  "기울임",
-                                  "밑줄",
-                                  "취소선",
-                                  "인라인 코드",
-                                  "글머리 기호 목록",
-                                  "번호 매기기 목록",
-                                  "체크리스트",
-                                  "인용문",
-                                  "링크 추가",
-                                  "구분선 삽입",
-                                  "접을 수 있는 세부 블록 삽입",
-                                  "실행 취소",
-                                  "다시 실행",
-                                  "글자 크기",
-                                  "코드 블록 삽입",
-                                  "표 편집"};
-    for (const char *label : labels) {
-        const QAbstractButton *button = buttonNamed(toolbar.get(), QString::fromUtf8(label));
+    const QStringList labels =
+        markAndBlockLabels +
+        QStringList{"링크 추가",      "구분선 삽입", "접을 수 있는 세부 블록 삽입",
+                    "실행 취소",      "다시 실행",   "글자 크기",
+                    "코드 블록 삽입", "표 편집"};
+    for (const QString &label : labels) {
+        const QAbstractButton *button = buttonNamed(toolbar.get(), label);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(plainToolTip(button), QString::fromUtf8(label));
+        EXPECT_EQ(plainToolTip(button), label);
     }
+    // Only the buttons that light up report a checked state to assistive technology.
+    for (const QString &label : labels)
+        EXPECT_EQ(buttonNamed(toolbar.get(), label)->isCheckable(),
+                  markAndBlockLabels.contains(label))
+            << label.toStdString();
     const auto *heading = toolbar->findChild<QToolButton *>("headingMenu");
     EXPECT_TRUE(heading->toolTip().isEmpty());
     EXPECT_EQ(buttonNamed(toolbar.get(), "글자색 적용")->toolTip().contains("마지막에 쓴 색"),
@@ -208,15 +206,6 @@ struct ActiveCase
 
 TEST_F(EditorToolbarTest, ActiveMarksAndBlockFollowTheSelection)
 {
-    const QStringList all{"굵게",
-                          "기울임",
-                          "밑줄",
-                          "취소선",
-                          "인라인 코드",
-                          "글머리 기호 목록",
-                          "번호 매기기 목록",
-                          "체크리스트",
-                          "인용문"};
     const ActiveCase cases[] = {
         {{}, "paragraph", {}},
         {{"bold", "italic"}, "paragraph", {"굵게", "기울임"}},
@@ -234,7 +223,7 @@ TEST_F(EditorToolbarTest, ActiveMarksAndBlockFollowTheSelection)
         selection.activeMarks = activeCase.marks;
         selection.activeBlockType = activeCase.block;
         editor.setSelection(selection);
-        for (const QString &label : all) {
+        for (const QString &label : markAndBlockLabels) {
             SCOPED_TRACE(label.toStdString() + " in " + activeCase.block.toStdString());
             auto *button = buttonNamed<ToolbarIconButton>(toolbar.get(), label);
             EXPECT_EQ(button->isActive(), activeCase.active.contains(label));

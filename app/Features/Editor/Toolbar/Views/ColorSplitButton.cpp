@@ -34,7 +34,6 @@ ColorSplitButton::ColorSplitButton(Kind kind, Apply apply, Clear clear, QWidget 
     m_main->setAccessibleName(info.title + QStringLiteral(" 적용"));
     connect(m_main, &QAbstractButton::clicked, this, [this] { m_apply(lastHex()); });
 
-    m_chevron->setCheckable(false);
     m_chevron->setFixedSize(12, 22);
     connect(m_chevron, &QAbstractButton::clicked, this, &ColorSplitButton::togglePalette);
     connect(&m_store, &LastColorStore::lastHexChanged, this, &ColorSplitButton::lastHexChanged);

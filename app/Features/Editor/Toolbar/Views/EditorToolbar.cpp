@@ -67,22 +67,29 @@ void EditorToolbar::build(const QStringList &families)
     buildFontFamilyMenu(families);
     buildFontSizeMenu();
     addDivider();
-    const std::pair<const char *, const char *> marks[] = {{"bold", "bold"},
-                                                           {"italic", "italic"},
-                                                           {"underline", "underline"},
-                                                           {"strike", "strikethrough"}};
-    const char *const markLabels[] = {"굵게", "기울임", "밑줄", "취소선"};
-    for (qsizetype index = 0; index < 4; ++index) {
-        const QString mark = QString::fromLatin1(marks[index].first);
-        m_markButtons.append(
-            {addButton(QString::fromLatin1(marks[index].second),
-                       QString::fromUtf8(markLabels[index]), ToolbarLabels::markCommand(mark)),
-             mark});
+    // A mark without a command of its own sends the command derived from its name.
+    const struct
+    {
+        const char *mark;
+        const char *symbol;
+        const char *label;
+        const char *command;
+    } marks[] = {
+        {"bold", "bold", "굵게", nullptr},
+        {"italic", "italic", "기울임", nullptr},
+        {"underline", "underline", "밑줄", nullptr},
+        {"strike", "strikethrough", "취소선", nullptr},
+        {"code", "chevron.left.forwardslash.chevron.right", "인라인 코드", "toggleInlineCode"},
+    };
+    for (const auto &mark : marks) {
+        const QString name = QString::fromLatin1(mark.mark);
+        const QString command =
+            mark.command ? QString::fromLatin1(mark.command) : ToolbarLabels::markCommand(name);
+        ToolbarIconButton *button =
+            addButton(QString::fromLatin1(mark.symbol), QString::fromUtf8(mark.label), command);
+        button->setCheckable(true);
+        m_markButtons.append({button, name});
     }
-    m_markButtons.append(
-        {addButton(QStringLiteral("chevron.left.forwardslash.chevron.right"),
-                   QStringLiteral("인라인 코드"), QStringLiteral("toggleInlineCode")),
-         QStringLiteral("code")});
     addDivider();
     m_textColor = new ColorSplitButton(
         ColorSplitKind::text,
@@ -111,11 +118,13 @@ void EditorToolbar::build(const QStringList &families)
         {"taskList", "checklist", "체크리스트", "toggleTaskList"},
         {"blockquote", "quote.opening", "인용문", "toggleBlockquote"},
     };
-    for (const auto &block : blocks)
-        m_blockButtons.append(
-            {addButton(QString::fromLatin1(block.symbol), QString::fromUtf8(block.label),
-                       QString::fromLatin1(block.command)),
-             QString::fromLatin1(block.block)});
+    for (const auto &block : blocks) {
+        ToolbarIconButton *button =
+            addButton(QString::fromLatin1(block.symbol), QString::fromUtf8(block.label),
+                      QString::fromLatin1(block.command));
+        button->setCheckable(true);
+        m_blockButtons.append({button, QString::fromLatin1(block.block)});
+    }
     addDivider();
     buildCodeBlockMenu();
     ToolbarIconButton *link = addButton(QStringLiteral("link"), QStringLiteral("링크 추가"), {});

@@ -13,7 +13,6 @@ ToolbarIconButton::ToolbarIconButton(const QString &symbolName, const QString &l
     : QToolButton(parent), m_symbolName(symbolName), m_symbolSize(symbolSize)
 {
     setAutoRaise(true);
-    setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setIconSize(QSize(symbolSize, symbolSize));
     ToolTips::setLabel(this, label);

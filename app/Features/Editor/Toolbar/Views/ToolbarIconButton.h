@@ -6,8 +6,9 @@
 namespace mossleaf {
 
 // An icon-only toolbar button: its symbol in the text colour, or in the accent colour while it
-// is active. The label is its tooltip and accessible name; active counts as checked for
-// assistive technology. A click never changes the active state: only the owner sets it.
+// is active. The label is its tooltip and accessible name. A button that can be active is made
+// checkable by its owner; active then counts as checked for assistive technology, and a click
+// never changes it: only the owner does.
 class ToolbarIconButton : public QToolButton
 {
     Q_OBJECT
