@@ -76,6 +76,12 @@ TEST_F(ColorSplitButtonTest, FirstUseShowsAndAppliesTheDefaultColours)
     auto text = make(ColorSplitKind::text);
     EXPECT_EQ(text->button->mainButton()->glyphLetterColor(), QColor("#DC2626"));
     EXPECT_EQ(text->button->mainButton()->glyphFillColor().alpha(), 0);
+    // Inside the glyph, away from the letter, the text kind shows the background.
+    const QImage glyph = text->button->mainButton()->grab().toImage();
+    const int middle = glyph.height() / 2;
+    EXPECT_EQ(glyph.pixelColor(6, middle - 6), glyph.pixelColor(0, 0))
+        << glyph.pixelColor(6, middle - 6).name().toStdString() << " "
+        << glyph.pixelColor(0, 0).name().toStdString();
     text->button->mainButton()->click();
     EXPECT_EQ(text->applied, QStringList{"#DC2626"});
     EXPECT_EQ(plainToolTip(text->button->mainButton()),

@@ -47,6 +47,8 @@ class EditorToolbarTest : public testing::Test
 protected:
     void SetUp() override
     {
+        LastColorStore::shared().setLastHex(ColorSplitKind::text, "#DC2626");
+        LastColorStore::shared().setLastHex(ColorSplitKind::highlight, "#FFF59D");
         toolbar = std::make_unique<EditorToolbar>(editor, nullptr, families);
         toolbar->resize(1400, toolbar->height());
         toolbar->show();
@@ -365,7 +367,6 @@ TEST_F(EditorToolbarTest, CustomFontSizePromptSendsOnlySensibleSizes)
 
 TEST_F(EditorToolbarTest, ColourEntriesOfThePopoverSendTheirCommands)
 {
-    LastColorStore::shared().setLastHex(ColorSplitKind::text, "#DC2626");
     auto *textColor = toolbar->findChildren<ColorSplitButton *>()[0];
     textColor->chevronButton()->click();
     ASSERT_TRUE(textColor->isShowingPalette());
