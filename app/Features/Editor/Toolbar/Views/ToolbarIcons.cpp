@@ -34,16 +34,17 @@ QPixmap tinted(const QString &symbolName, const QColor &color, int size, qreal r
 
 QIcon ToolbarIcons::icon(const QString &symbolName, const QColor &color, int size)
 {
-    static QHash<QString, QIcon> made;
+    // Never freed: pixmaps must not outlive the application object at exit.
+    static auto *const made = new QHash<QString, QIcon>;
     const QString key =
         symbolName + u'/' + QString::number(color.rgba(), 16) + u'/' + QString::number(size);
-    auto found = made.constFind(key);
-    if (found != made.constEnd())
+    auto found = made->constFind(key);
+    if (found != made->constEnd())
         return *found;
     QIcon icon;
     icon.addPixmap(tinted(symbolName, color, size, 1.0));
     icon.addPixmap(tinted(symbolName, color, size, 2.0));
-    return *made.insert(key, icon);
+    return *made->insert(key, icon);
 }
 
 } // namespace mossleaf
