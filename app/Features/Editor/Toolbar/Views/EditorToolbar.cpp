@@ -68,28 +68,15 @@ void EditorToolbar::build(const QStringList &families)
     buildFontSizeMenu();
     addDivider();
     // A mark without a command of its own sends the command derived from its name.
-    const struct
-    {
-        const char *mark;
-        const char *symbol;
-        const char *label;
-        const char *command;
-    } marks[] = {
+    const StateButton marks[] = {
         {"bold", "bold", "굵게", nullptr},
         {"italic", "italic", "기울임", nullptr},
         {"underline", "underline", "밑줄", nullptr},
         {"strike", "strikethrough", "취소선", nullptr},
         {"code", "chevron.left.forwardslash.chevron.right", "인라인 코드", "toggleInlineCode"},
     };
-    for (const auto &mark : marks) {
-        const QString name = QString::fromLatin1(mark.mark);
-        const QString command =
-            mark.command ? QString::fromLatin1(mark.command) : ToolbarLabels::markCommand(name);
-        ToolbarIconButton *button =
-            addButton(QString::fromLatin1(mark.symbol), QString::fromUtf8(mark.label), command);
-        button->setCheckable(true);
-        m_markButtons.append({button, name});
-    }
+    for (const StateButton &mark : marks)
+        m_markButtons.append(addStateButton(mark));
     addDivider();
     m_textColor = new ColorSplitButton(
         ColorSplitKind::text,
@@ -106,25 +93,14 @@ void EditorToolbar::build(const QStringList &families)
     m_row->addWidget(m_textColor);
     m_row->addWidget(m_highlightColor);
     addDivider();
-    const struct
-    {
-        const char *block;
-        const char *symbol;
-        const char *label;
-        const char *command;
-    } blocks[] = {
+    const StateButton blocks[] = {
         {"bulletList", "list.bullet", "글머리 기호 목록", "toggleBulletList"},
         {"orderedList", "list.number", "번호 매기기 목록", "toggleOrderedList"},
         {"taskList", "checklist", "체크리스트", "toggleTaskList"},
         {"blockquote", "quote.opening", "인용문", "toggleBlockquote"},
     };
-    for (const auto &block : blocks) {
-        ToolbarIconButton *button =
-            addButton(QString::fromLatin1(block.symbol), QString::fromUtf8(block.label),
-                      QString::fromLatin1(block.command));
-        button->setCheckable(true);
-        m_blockButtons.append({button, QString::fromLatin1(block.block)});
-    }
+    for (const StateButton &block : blocks)
+        m_blockButtons.append(addStateButton(block));
     addDivider();
     buildCodeBlockMenu();
     ToolbarIconButton *link = addButton(QStringLiteral("link"), QStringLiteral("링크 추가"), {});
@@ -184,6 +160,17 @@ ToolbarIconButton *EditorToolbar::addButton(const QString &symbol, const QString
         connect(button, &QAbstractButton::clicked, this, [this, command] { send(command); });
     m_row->addWidget(button);
     return button;
+}
+
+std::pair<ToolbarIconButton *, QString> EditorToolbar::addStateButton(const StateButton &spec)
+{
+    const QString name = QString::fromLatin1(spec.name);
+    const QString command =
+        spec.command ? QString::fromLatin1(spec.command) : ToolbarLabels::markCommand(name);
+    ToolbarIconButton *button =
+        addButton(QString::fromLatin1(spec.symbol), QString::fromUtf8(spec.label), command);
+    button->setCheckable(true);
+    return {button, name};
 }
 
 QToolButton *EditorToolbar::addMenuButton(const QString &objectName, const QString &symbol)

@@ -51,12 +51,23 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // A mark or block button: the mark or block name, its symbol, its label and its command.
+    struct StateButton
+    {
+        const char *name;
+        const char *symbol;
+        const char *label;
+        const char *command;
+    };
+
     void build(const QStringList &families);
     void send(const QString &name, const std::optional<QVariantMap> &args = std::nullopt);
     void refresh();
     void addDivider();
     ToolbarIconButton *addButton(const QString &symbol, const QString &label,
                                  const QString &command);
+    // A button that lights up while the selection has its mark or block.
+    std::pair<ToolbarIconButton *, QString> addStateButton(const StateButton &spec);
     QToolButton *addMenuButton(const QString &objectName, const QString &symbol);
     void buildHeadingMenu();
     void buildFontFamilyMenu(const QStringList &families);
