@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace mossleaf {
+
+// Logs the steps of start-up under "com.mossleaf.app.startup" with the milliseconds since the
+// clock was started, which main does first thing; the start-up benchmark reads these lines.
+class StartupMilestones
+{
+public:
+    StartupMilestones() = delete;
+
+    static void startClock();
+    static void reach(const char *milestone);
+
+    static const QLoggingCategory &logger();
+};
+
+} // namespace mossleaf
