@@ -46,7 +46,12 @@ BootstrapErrorView::BootstrapErrorView(const AppError &error, std::function<void
     layout->setContentsMargins(inset, inset, inset, inset);
     layout->addStretch();
     layout->addWidget(warningSign(this), 0, Qt::AlignHCenter);
-    layout->addWidget(m_message, 0, Qt::AlignHCenter);
+    // Stretches rather than an alignment, so the wrapped text gets the height it needs.
+    auto *messageRow = new QHBoxLayout;
+    messageRow->addStretch();
+    messageRow->addWidget(m_message, 1);
+    messageRow->addStretch();
+    layout->addLayout(messageRow);
     layout->addWidget(m_retryButton, 0, Qt::AlignHCenter);
     layout->addStretch();
 }

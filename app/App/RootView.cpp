@@ -25,6 +25,8 @@ struct RootView::Outcome
 
 namespace {
 
+constexpr QSize minimumPageSize(480, 320);
+
 QWidget *makeProgressPage(QWidget *parent)
 {
     auto *page = new QWidget(parent);
@@ -60,7 +62,7 @@ RootView::RootView(Bootstrap bootstrap, QWidget *parent)
     : QWidget(parent), m_bootstrap(std::move(bootstrap)), m_pages(new QStackedLayout(this)),
       m_progressPage(makeProgressPage(this))
 {
-    setMinimumSize(minimumWidth, minimumHeight);
+    setMinimumSize(minimumPageSize);
     m_pages->addWidget(m_progressPage);
     m_progressPage->installEventFilter(this);
 }

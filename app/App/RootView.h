@@ -28,9 +28,6 @@ public:
     // Blocking; runs on the storage thread.
     using Bootstrap = std::function<std::shared_ptr<AppEnvironment>()>;
 
-    static constexpr int minimumWidth = 480;
-    static constexpr int minimumHeight = 320;
-
     explicit RootView(QWidget *parent = nullptr);
     explicit RootView(Bootstrap bootstrap, QWidget *parent = nullptr);
     ~RootView() override;
