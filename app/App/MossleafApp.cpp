@@ -5,6 +5,11 @@
 #include "App/RootView.h"
 #include "App/SingleInstanceServer.h"
 #include "App/TerminationSignals.h"
+#include "Services/StorageExecutor.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <cstdlib>
 
 namespace mossleaf {
 
@@ -31,9 +36,16 @@ void MossleafApp::launch(const std::optional<QString> &startURL)
     m_mainWindow->show();
 }
 
-void MossleafApp::closeMainWindow()
+int MossleafApp::exec()
 {
+    const int exitCode = QCoreApplication::exec();
+    const QDeadlineTimer deadline = m_delegate->quitSequence().deadline();
     m_mainWindow.reset();
+    if (!StorageExecutor::pool()->waitForDone(deadline.remainingTime())) {
+        qCCritical(QuitSequence::logger, "storage work still running at exit");
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }
 
 } // namespace mossleaf

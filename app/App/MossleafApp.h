@@ -25,8 +25,11 @@ public:
 
     // Takes the link the process was started with, then shows the main window.
     void launch(const std::optional<QString> &startURL);
-    // Destroys the main window, so its panes hand their last edits to the storage thread.
-    void closeMainWindow();
+    // Runs the event loop until the quit sequence ends it, then destroys the main window (its
+    // panes hand their last edits to the storage thread) and returns the exit code once the
+    // storage thread is idle. Storage work stuck past the quit's time limit is not waited for:
+    // the process ends at once, and SQLite's journal keeps the database whole.
+    int exec();
 
     AppDelegate &delegate() const { return *m_delegate; }
     MainWindow *mainWindow() const { return m_mainWindow.get(); }

@@ -6,15 +6,15 @@
 
 namespace mossleaf {
 
-namespace {
-
-Q_LOGGING_CATEGORY(quitLog, "com.mossleaf.app.quit")
-
-} // namespace
-
 QuitSequence::QuitSequence(Steps steps, std::chrono::milliseconds timeLimit, QObject *parent)
     : QObject(parent), m_steps(std::move(steps)), m_timeLimit(timeLimit)
 {
+}
+
+const QLoggingCategory &QuitSequence::logger()
+{
+    static const QLoggingCategory category("com.mossleaf.app.quit");
+    return category;
 }
 
 void QuitSequence::start()
@@ -52,7 +52,7 @@ void QuitSequence::timeUp()
     if (!isRunning())
         return;
     m_ranOutOfTime = true;
-    qCCritical(quitLog, "quitting after %lld ms although %s", qint64(m_timeLimit.count()),
+    qCCritical(logger, "quitting after %lld ms although %s", qint64(m_timeLimit.count()),
                m_stage == Stage::storingEdits ? "pane edits were still being stored"
                                               : "the widget snapshot was still being written");
     exit();

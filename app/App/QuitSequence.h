@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFuture>
+#include <QLoggingCategory>
 #include <QObject>
 #include <chrono>
 #include <functional>
@@ -30,6 +31,9 @@ public:
                           QObject *parent = nullptr);
 
     void start();
+
+    // "com.mossleaf.app.quit"
+    static const QLoggingCategory &logger();
 
     // Runs the action on the context's thread once the future has finished, whether it
     // succeeded, failed or was cancelled: a step that went wrong must not stop the quit.

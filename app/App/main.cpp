@@ -1,13 +1,9 @@
-#include "App/AppDelegate.h"
 #include "App/MossleafApp.h"
 #include "App/SingleInstanceServer.h"
 #include "App/StartupMilestones.h"
-#include "Services/StorageExecutor.h"
 
 #include <QApplication>
 #include <QTextStream>
-#include <QThreadPool>
-#include <cstdlib>
 
 using namespace mossleaf;
 
@@ -54,15 +50,5 @@ int main(int argc, char **argv)
     auto mossleaf = std::make_unique<MossleafApp>(
         std::make_unique<SingleInstanceServer>(std::move(claim.lock)));
     mossleaf->launch(startURL);
-    const int exitCode = app.exec();
-
-    const QDeadlineTimer deadline = mossleaf->delegate().quitSequence().deadline();
-    mossleaf->closeMainWindow();
-    mossleaf.reset();
-    // Leaves with the storage thread idle, unless it is stuck past the quit's time limit.
-    if (!StorageExecutor::pool()->waitForDone(deadline.remainingTime())) {
-        qCCritical(StartupMilestones::logger, "storage work still running at exit");
-        std::_Exit(exitCode);
-    }
-    return exitCode;
+    return mossleaf->exec();
 }
