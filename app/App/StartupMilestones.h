@@ -5,7 +5,8 @@
 namespace mossleaf {
 
 // Logs the steps of start-up under "com.mossleaf.app.startup" with the milliseconds since the
-// clock was started, which main does first thing; the start-up benchmark reads these lines.
+// process started (to the kernel's 10 ms tick; main starts the clock first thing). The
+// start-up benchmark reads these lines.
 class StartupMilestones
 {
 public:

@@ -26,6 +26,7 @@ std::optional<QByteArray> startArgument(int argc, char **argv)
 int main(int argc, char **argv)
 {
     StartupMilestones::startClock();
+    StartupMilestones::reach("main entered");
     QCoreApplication::setOrganizationName(QStringLiteral("Mossleaf"));
     QCoreApplication::setApplicationName(QStringLiteral("Mossleaf"));
 
