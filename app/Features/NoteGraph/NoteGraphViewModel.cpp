@@ -141,11 +141,21 @@ void NoteGraphViewModel::step()
 {
     if (m_nodes.size() < 2)
         return;
-    const qsizetype count = m_nodes.size();
+    stepLayout(m_nodes, m_edges, m_pinnedNodeID);
+    Q_EMIT stepped();
+}
+
+void NoteGraphViewModel::stepLayout(QList<Node> &nodes,
+                                    const QList<NoteSimilarityEngine::Edge> &edges,
+                                    const std::optional<QUuid> &pinnedNodeID)
+{
+    if (nodes.size() < 2)
+        return;
+    const qsizetype count = nodes.size();
     QList<Vector3> forces(count);
     for (qsizetype i = 0; i < count; ++i) {
         for (qsizetype j = i + 1; j < count; ++j) {
-            const Vector3 d = m_nodes[i].position - m_nodes[j].position;
+            const Vector3 d = nodes[i].position - nodes[j].position;
             const double m = std::max(d.dot(d), Physics::minimumSquaredDistance);
             const Vector3 force = d * (Physics::repulsion / m) / std::sqrt(m);
             forces[i] = forces[i] + force;
@@ -154,13 +164,13 @@ void NoteGraphViewModel::step()
     }
     QHash<QUuid, qsizetype> indices;
     for (qsizetype index = 0; index < count; ++index)
-        indices.insert(m_nodes[index].id, index);
-    for (const NoteSimilarityEngine::Edge &edge : std::as_const(m_edges)) {
+        indices.insert(nodes[index].id, index);
+    for (const NoteSimilarityEngine::Edge &edge : std::as_const(edges)) {
         const auto from = indices.constFind(edge.from);
         const auto to = indices.constFind(edge.to);
         if (from == indices.cend() || to == indices.cend())
             continue;
-        const Vector3 d = m_nodes[*to].position - m_nodes[*from].position;
+        const Vector3 d = nodes[*to].position - nodes[*from].position;
         const double distance = std::max(std::sqrt(d.dot(d)), Physics::minimumSpringLength);
         const double strength =
             (distance - Physics::springLength) * Physics::springStrength * edge.weight;
@@ -172,14 +182,13 @@ void NoteGraphViewModel::step()
         return std::min(std::max(value, -Physics::bound), Physics::bound);
     };
     for (qsizetype index = 0; index < count; ++index) {
-        Node &node = m_nodes[index];
-        if (m_pinnedNodeID && node.id == *m_pinnedNodeID)
+        Node &node = nodes[index];
+        if (pinnedNodeID && node.id == *pinnedNodeID)
             continue;
         node.velocity = (node.velocity + forces[index]) * Physics::damping;
         const Vector3 moved = node.position + node.velocity;
         node.position = {clamp(moved.x), clamp(moved.y), clamp(moved.z)};
     }
-    Q_EMIT stepped();
 }
 
 void NoteGraphViewModel::pin(const QUuid &nodeID)

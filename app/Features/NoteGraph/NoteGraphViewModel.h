@@ -86,6 +86,10 @@ public:
 
     void startSimulation();
     void step();
+    // One step of the force layout: all forces from the positions at its start, then every node
+    // but the pinned one moves. Pure, so it can be measured on its own.
+    static void stepLayout(QList<Node> &nodes, const QList<NoteSimilarityEngine::Edge> &edges,
+                           const std::optional<QUuid> &pinnedNodeID);
     // The source of new nodes' starting points.
     void setRandomSeed(quint32 seed);
 

@@ -6,7 +6,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <queue>
 #include <vector>
 
 namespace mossleaf {
@@ -208,25 +208,40 @@ NoteSimilarityEngine::edges(const QList<Item> &items, double minSimilarity, int 
     for (const Item &item : items)
         counts.push_back(countsOf(keys.keysOf(item.text)));
 
-    // Each token's notes and weights, so dot products add up over shared tokens only.
-    std::unordered_map<quint64, std::vector<std::pair<int, double>>> postings;
+    // Walk every note's sorted counts together, one token at a time, so that dot products add
+    // up over shared tokens only and no table of all tokens is ever built.
+    using Cursor = std::pair<quint64, int>; // the next key of a note, the note
+    std::priority_queue<Cursor, std::vector<Cursor>, std::greater<Cursor>> cursors;
+    std::vector<size_t> positions(count, 0);
     for (int note = 0; note < count; ++note) {
-        for (const auto &[key, tokenCount] : counts[note])
-            postings[key].emplace_back(note, double(tokenCount));
+        if (!counts[note].empty())
+            cursors.emplace(counts[note].front().first, note);
     }
     std::vector<double> squaredNorms(count, 0.0);
     std::vector<double> dots(count * count, 0.0);
-    for (auto &[key, notes] : postings) {
-        const double factor = inverseFrequency(count, int(notes.size()));
-        for (auto &[note, weight] : notes) {
+    std::vector<std::pair<int, double>> sharing;
+    while (!cursors.empty()) {
+        const quint64 key = cursors.top().first;
+        sharing.clear();
+        while (!cursors.empty() && cursors.top().first == key) {
+            const int note = cursors.top().second;
+            cursors.pop();
+            sharing.emplace_back(note, double(counts[note][positions[note]].second));
+            if (++positions[note] < counts[note].size())
+                cursors.emplace(counts[note][positions[note]].first, note);
+        }
+        // Ascending notes, so each pair adds to the upper triangle that similarity() reads.
+        std::sort(sharing.begin(), sharing.end());
+        const double factor = inverseFrequency(count, int(sharing.size()));
+        for (auto &[note, weight] : sharing) {
             weight *= factor;
             squaredNorms[note] += weight * weight;
         }
-        for (size_t first = 0; first < notes.size(); ++first) {
-            double *row = dots.data() + notes[first].first * count;
-            const double weight = notes[first].second;
-            for (size_t second = first + 1; second < notes.size(); ++second)
-                row[notes[second].first] += weight * notes[second].second;
+        for (size_t first = 0; first < sharing.size(); ++first) {
+            double *row = dots.data() + sharing[first].first * count;
+            const double weight = sharing[first].second;
+            for (size_t second = first + 1; second < sharing.size(); ++second)
+                row[sharing[second].first] += weight * sharing[second].second;
         }
     }
     const auto similarity = [&](qsizetype a, qsizetype b) {
