@@ -3,7 +3,6 @@
 #include "Foundation/Graphemes.h"
 #include "Storage/Note.h"
 
-#include <QTextBoundaryFinder>
 
 namespace mossleaf {
 
@@ -102,15 +101,14 @@ QString NoteSummary::previewOfSource(const QString &source)
         return source;
     const qsizetype cut = isSimpleText(source, previewLength + 1)
                               ? previewLength
-                              : endOfGraphemes(source, previewLength);
+                              : Graphemes::endOf(source, previewLength);
     if (cut != -1)
         return source.left(cut) + QChar(0x2026);
     if (codePointCount(source) <= previewSourceLength)
         return source;
     // Fewer than 121 clusters in the kept code points: the last one may be cut, so it goes.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, source);
-    finder.toEnd();
-    return source.left(finder.toPreviousBoundary()) + QChar(0x2026);
+    const QList<qsizetype> ends = Graphemes::boundaries(source);
+    return source.left(ends.size() >= 2 ? ends[ends.size() - 2] : 0) + QChar(0x2026);
 }
 
 } // namespace mossleaf

@@ -2,9 +2,9 @@
 
 #include "Features/AI/AIClientError.h"
 #include "Features/AI/PromptBuilder.h"
+#include "Foundation/Graphemes.h"
 
 #include <QPromise>
-#include <QTextBoundaryFinder>
 
 namespace mossleaf {
 
@@ -14,21 +14,6 @@ std::optional<QString> usable(const QString &key)
 {
     const QString trimmed = key.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
-}
-
-// Positions where user-perceived characters begin, and the end.
-QList<qsizetype> graphemeBoundaries(const QString &text)
-{
-    QList<qsizetype> boundaries{0};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    while (finder.toNextBoundary() > 0)
-        boundaries.append(finder.position());
-    return boundaries;
-}
-
-qsizetype graphemeCount(const QString &text)
-{
-    return graphemeBoundaries(text).size() - 1;
 }
 
 } // namespace
@@ -98,13 +83,13 @@ QString LLMUseCase::mask(const QString &key)
     // Below 20 characters the first and last four would give away too much of the key.
     constexpr qsizetype shownFrom = 20;
     constexpr qsizetype shownEach = 4;
-    const QList<qsizetype> boundaries = graphemeBoundaries(key);
-    const qsizetype count = boundaries.size() - 1;
+    const QList<qsizetype> ends = Graphemes::boundaries(key);
+    const qsizetype count = ends.size();
     const QString bullet = QStringLiteral("•");
     if (count < shownFrom)
         return bullet.repeated(count);
-    return key.left(boundaries[shownEach]) + bullet.repeated(count - 2 * shownEach) +
-           key.mid(boundaries[count - shownEach]);
+    return key.left(ends[shownEach - 1]) + bullet.repeated(count - 2 * shownEach) +
+           key.mid(ends[count - shownEach - 1]);
 }
 
 void LLMUseCase::saveAPIKey(const QString &typed) const
@@ -146,7 +131,7 @@ qsizetype LLMUseCase::estimatedSendLength(const QString &context, AITaskType tas
                                           const QString &customPrompt)
 {
     const QString taskText = task == AITaskType::custom ? customPrompt : instruction(task);
-    return graphemeCount(context) + graphemeCount(taskText);
+    return Graphemes::count(context) + Graphemes::count(taskText);
 }
 
 ChatCompletionStream *LLMUseCase::streamCompletion(AITaskType task, const QString &customPrompt,

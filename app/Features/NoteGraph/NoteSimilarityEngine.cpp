@@ -1,9 +1,9 @@
 #include "Features/NoteGraph/NoteSimilarityEngine.h"
 
+#include "Foundation/Graphemes.h"
 #include "Foundation/UuidText.h"
 
 #include <QSet>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <queue>
@@ -48,11 +48,10 @@ std::vector<std::pair<qsizetype, qsizetype>> characters(const QString &lower)
         }
         return ranges;
     }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lower);
     qsizetype start = 0;
-    while (finder.toNextBoundary() > 0) {
-        keep(start, finder.position());
-        start = finder.position();
+    for (const qsizetype end : Graphemes::boundaries(lower)) {
+        keep(start, end);
+        start = end;
     }
     return ranges;
 }
