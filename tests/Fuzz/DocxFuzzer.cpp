@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const EditorNode &node : document.content)
         body += builder.renderBlock(node);
     body += builder.closingXML();
-    requireWellFormed(DocxTemplates::document(body), "word/document.xml");
+    requireWellFormed(DocxTemplates::documentOpening + body + DocxTemplates::documentClosing,
+                      "word/document.xml");
     requireWellFormed(builder.numberingXML(), "word/numbering.xml");
     requireWellFormed(builder.documentRelationshipsXML(), "word/_rels/document.xml.rels");
     requireWellFormed(DocxTemplates::coreProperties(QString::fromUtf8(json.left(16)),

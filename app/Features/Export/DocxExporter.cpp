@@ -11,20 +11,28 @@ namespace mossleaf {
 QByteArray DocxExporter::exportNote(const QString &title, const EditorDocument &document,
                                     const std::optional<Note> &note, const ExportOptions &options)
 {
+    // The main part is the bulk of the package: it is built as UTF-8 piece by piece, so that
+    // no whole copy of it is held in UTF-16 as well.
     DocxBodyBuilder builder(options);
-    QString body;
+    const QLatin1String opening = DocxTemplates::documentOpening;
+    const QLatin1String closing = DocxTemplates::documentClosing;
+    QByteArray mainPart(opening.data(), opening.size());
     if (options.includeTitle && !title.isEmpty())
-        body += DocxBodyBuilder::titleParagraph(title);
+        mainPart += DocxBodyBuilder::titleParagraph(title).toUtf8();
     if (options.includeDates && note) {
-        body += DocxBodyBuilder::subtitleParagraph(
-            QStringLiteral("생성: ") + DateFormatting::format(note->createdAt) +
-            QStringLiteral("  ·  수정: ") + DateFormatting::format(note->updatedAt));
+        mainPart += DocxBodyBuilder::subtitleParagraph(
+                        QStringLiteral("생성: ") + DateFormatting::format(note->createdAt) +
+                        QStringLiteral("  ·  수정: ") + DateFormatting::format(note->updatedAt))
+                        .toUtf8();
     }
-    if (!options.author.isEmpty())
-        body += DocxBodyBuilder::subtitleParagraph(QStringLiteral("작성자: ") + options.author);
+    if (!options.author.isEmpty()) {
+        mainPart += DocxBodyBuilder::subtitleParagraph(QStringLiteral("작성자: ") + options.author)
+                        .toUtf8();
+    }
     for (const EditorNode &node : document.content)
-        body += builder.renderBlock(node);
-    body += builder.closingXML();
+        mainPart += builder.renderBlock(node).toUtf8();
+    mainPart += builder.closingXML().toUtf8();
+    mainPart.append(closing.data(), closing.size());
 
     const Date now = Date::now();
     ZipArchiveWriter archive;
@@ -38,7 +46,7 @@ QByteArray DocxExporter::exportNote(const QString &title, const EditorDocument &
     archive.add(QStringLiteral("word/numbering.xml"), builder.numberingXML().toUtf8(), now);
     archive.add(QStringLiteral("word/_rels/document.xml.rels"),
                 builder.documentRelationshipsXML().toUtf8(), now);
-    archive.add(QStringLiteral("word/document.xml"), DocxTemplates::document(body).toUtf8(), now);
+    archive.add(QStringLiteral("word/document.xml"), mainPart, now);
     return archive.finish();
 }
 

@@ -27,6 +27,14 @@ QString levels(const char *format, bool numbered)
 
 } // namespace
 
+const QLatin1String DocxTemplates::documentOpening(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document "
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">\n  "
+    "<w:body>\n");
+
+const QLatin1String DocxTemplates::documentClosing("\n  </w:body>\n</w:document>");
+
 const QLatin1String DocxTemplates::hyperlinkRelationshipType(
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink");
 
@@ -136,16 +144,6 @@ QString DocxTemplates::coreProperties(const QString &title, const QString &autho
            now +
            QLatin1String("</dcterms:created>\n  <dcterms:modified xsi:type=\"dcterms:W3CDTF\">") +
            now + QLatin1String("</dcterms:modified>\n</cp:coreProperties>");
-}
-
-QString DocxTemplates::document(const QString &body)
-{
-    return declaration +
-           QLatin1String("\n<w:document "
-                         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                         "relationships\">\n  <w:body>\n") +
-           body + QLatin1String("\n  </w:body>\n</w:document>");
 }
 
 QString DocxTemplates::numbering(const QList<std::pair<qint64, qint64>> &entries)

@@ -23,7 +23,9 @@ public:
     // Title and creator are escaped here; both times are the given moment in UTC.
     static QString coreProperties(const QString &title, const QString &author,
                                   const QString &nowIso8601);
-    static QString document(const QString &body);
+    // The main document part is the opening, the body text and the closing.
+    static const QLatin1String documentOpening;
+    static const QLatin1String documentClosing;
     // One (numId, abstractNumId) pair per numbering instance.
     static QString numbering(const QList<std::pair<qint64, qint64>> &entries);
     // The styles and numbering relationships, then the given hyperlink elements.

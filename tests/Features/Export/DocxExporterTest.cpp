@@ -17,6 +17,11 @@ namespace {
 const QString declaration =
     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
 
+QString documentPart(const QString &body)
+{
+    return DocxTemplates::documentOpening + body + DocxTemplates::documentClosing;
+}
+
 // One exported package on disk, read back part by part with unzip.
 class Package
 {
@@ -96,7 +101,7 @@ TEST(DocxExporterTest, FixedPartsAreExact)
                             "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/"
                             "docPropsVTypes\">\n  <Application>Mossleaf</Application>\n  "
                             "<AppVersion>1.0</AppVersion>\n</Properties>");
-    EXPECT_EQ(DocxTemplates::document(QStringLiteral("<w:p></w:p>")),
+    EXPECT_EQ(documentPart(QStringLiteral("<w:p></w:p>")),
               declaration +
                   "\n<w:document "
                   "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
@@ -148,11 +153,11 @@ TEST(DocxExporterTest, EmptyDocumentStillHasEveryPart)
                            "docProps/app.xml", "word/styles.xml", "word/numbering.xml",
                            "word/_rels/document.xml.rels", "word/document.xml"}));
     EXPECT_EQ(package.part(QStringLiteral("word/document.xml")),
-              DocxTemplates::document(
+              documentPart(QStringLiteral(
                   "<w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t "
                   "xml:space=\"preserve\">A &amp; &lt;B&gt;</w:t></w:r></w:p><w:sectPr><w:pgSz "
                   "w:w=\"11900\" w:h=\"16840\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
-                  "w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>"));
+                  "w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>")));
     EXPECT_EQ(package.part(QStringLiteral("word/numbering.xml")), DocxTemplates::numbering({}));
     EXPECT_EQ(package.part(QStringLiteral("word/_rels/document.xml.rels")),
               DocxTemplates::documentRelationships(QString()));
