@@ -2,12 +2,16 @@
 #include "Features/Export/DocxExporter.h"
 #include "Features/Export/ExportHTMLTemplate.h"
 #include "Features/Export/MarkdownExporter.h"
+#include "Features/Export/Views/DocumentHTMLRenderer.h"
+#include "HeadlessProcess.h"
 #include "Storage/HTMLEscape.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -173,6 +177,35 @@ void BM_HTMLPage(benchmark::State &state)
 }
 BENCHMARK(BM_HTMLPage)->Unit(benchmark::kMillisecond);
 
+// The hidden editor page rendering the 1 MB note, and the longest the GUI thread went without
+// turning its event loop meanwhile (a spinner would stop for that long).
+void BM_RenderBody(benchmark::State &state)
+{
+    const EditorDocument &document = corpus(1);
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        auto *renderer = new DocumentHTMLRenderer;
+        QFuture<QString> body = renderer->renderBodyHTML(document, false);
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout,
+                         [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+        ticker.start(1);
+        QEventLoop loop;
+        QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+            if (body.isFinished())
+                loop.quit();
+        });
+        loop.exec();
+        if (body.result().isEmpty())
+            state.SkipWithError("the page rendered nothing");
+        delete renderer;
+    }
+    state.counters["longest_gui_stall_ms"] = double(longestStall);
+}
+BENCHMARK(BM_RenderBody)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 qint64 pandocMilliseconds(const QByteArray &markdown, const QString &output)
 {
     QProcess pandoc;
@@ -214,8 +247,8 @@ BENCHMARK(BM_PandocDocx)->UseManualTime()->Iterations(1)->Unit(benchmark::kMilli
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    mossleaf::prepareHeadlessProcess();
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

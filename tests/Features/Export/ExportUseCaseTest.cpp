@@ -1,3 +1,4 @@
+#include "Document/JSONCodingError.h"
 #include "DocumentBuilders.h"
 #include "ExportFakes.h"
 #include "ExternalTool.h"
@@ -124,7 +125,7 @@ TEST_F(ExportUseCaseTest, JsonOfAnUnencodableDocumentFails)
     const EditorDocument broken({block("paragraph", {}, {{"x", std::nan("")}})});
     QFuture<ExportOutput> future =
         finished(useCase.exportNote(note, QString(), broken, ExportFormat::json, {}));
-    EXPECT_ANY_THROW(future.waitForFinished());
+    EXPECT_THROW(future.waitForFinished(), JSONCodingError);
 }
 
 } // namespace

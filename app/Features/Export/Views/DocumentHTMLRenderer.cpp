@@ -1,10 +1,17 @@
 #include "Features/Export/Views/DocumentHTMLRenderer.h"
 
+#include "Document/EditorDocument.h"
+
 #include "Features/Editor/WebView/RichEditorController.h"
+#include "Foundation/MossleafError.h"
 #include "Storage/AppError.h"
 
+#include <QException>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace mossleaf {
 
@@ -13,6 +20,45 @@ namespace {
 Q_LOGGING_CATEGORY(exportRendererLog, "com.mossleaf.app.export")
 
 const QString readOutScript = QStringLiteral("document.getElementById('editor-root').innerHTML");
+// A JavaScript string literal of the text; the text holds no unpaired surrogate.
+QString stringLiteral(QStringView text)
+{
+    QString literal = QStringLiteral("\"");
+    literal.reserve(text.size() + text.size() / 8 + 2);
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            literal += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20 || c == u'\u2028' || c == u'\u2029')
+            literal += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            literal += c;
+    }
+    return literal + QLatin1Char('"');
+}
+
+// The page's document-loading call, cut into scripts small enough that sending one does not
+// hold up the GUI thread (WebEngine hands scripts over on it): the JSON text arrives in pieces
+// and is loaded by the last script.
+QStringList loadScripts(const EditorDocument &document)
+{
+    constexpr qsizetype pieceLength = 32 * 1024;
+    const QString json = QString::fromUtf8(document.jsonData());
+    QStringList scripts{QStringLiteral("window.__mossleafExport = [];")};
+    for (qsizetype start = 0; start < json.size();) {
+        qsizetype length = std::min(pieceLength, json.size() - start);
+        if (start + length < json.size() && json.at(start + length - 1).isHighSurrogate())
+            --length;
+        scripts << QStringLiteral("window.__mossleafExport.push(") +
+                       stringLiteral(QStringView(json).sliced(start, length)) +
+                       QStringLiteral(");");
+        start += length;
+    }
+    scripts << QStringLiteral("window.MossleafBridge && window.MossleafBridge.loadDocument("
+                              "JSON.parse(window.__mossleafExport.join(''))); "
+                              "delete window.__mossleafExport;");
+    return scripts;
+}
+
 // Posted through the channel behind whatever the page posted before; a repeated "ready"
 // changes nothing else.
 const QString markerScript = QStringLiteral(
@@ -32,6 +78,7 @@ DocumentHTMLRenderer::DocumentHTMLRenderer(std::unique_ptr<RichEditorController>
     m_controller->setDelegate(this);
     m_controller->setEditable(false);
     m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
     connect(&m_deadline, &QTimer::timeout, this,
             [this] { fail(QStringLiteral("the page did not render in time")); });
     m_promise.start();
@@ -46,13 +93,29 @@ DocumentHTMLRenderer::~DocumentHTMLRenderer()
 
 QFuture<QString> DocumentHTMLRenderer::renderBodyHTML(const EditorDocument &document, bool isDark)
 {
-    m_document = document;
+    m_isCalled = true;
     m_isDark = isDark;
     m_deadline.start(m_timeLimit);
-    if (m_pageError)
+    if (m_pageError) {
         fail(*m_pageError);
-    else if (m_isReady)
-        render();
+        return m_promise.future();
+    }
+    // Encoding a large note takes longer than the GUI thread may stall; it runs while the page
+    // loads.
+    QtConcurrent::run([document] { return loadScripts(document); })
+        .onFailed([](const QUnhandledException &wrapped) -> QStringList {
+            std::rethrow_exception(wrapped.exception());
+        })
+        .then(this, [this](QFuture<QStringList> scripts) {
+            try {
+                m_loadScripts = scripts.result();
+            } catch (const std::exception &error) {
+                fail(MossleafError::messageOf(error));
+                return;
+            }
+            if (m_isReady)
+                render();
+        });
     return m_promise.future();
 }
 
@@ -68,25 +131,39 @@ void DocumentHTMLRenderer::editorBridgeDidBecomeReady(EditorBridge *)
     m_isReady = true;
     // Calls made before "ready" never reached the page.
     m_controller->setEditable(false);
-    if (m_document && !m_isFinished)
+    if (m_loadScripts)
         render();
 }
 
 void DocumentHTMLRenderer::editorBridgeDidReportError(EditorBridge *, const QString &message)
 {
     m_pageError = message;
-    if (m_document)
+    if (m_isCalled)
         fail(message);
 }
 
 void DocumentHTMLRenderer::render()
 {
-    if (m_isRendering)
+    if (m_isRendering || m_isFinished)
         return;
     m_isRendering = true;
+    // The page now gets its full time again: a large note takes a while to lay out.
+    m_deadline.start(m_timeLimit);
     m_controller->setTheme(m_isDark);
-    m_controller->load(*m_document);
+    sendNextScript();
+}
+
+void DocumentHTMLRenderer::sendNextScript()
+{
+    if (m_isFinished)
+        return;
     QWebEnginePage *page = m_controller->page();
+    if (!m_loadScripts->isEmpty()) {
+        page->runJavaScript(m_loadScripts->takeFirst());
+        // One piece per turn of the event loop.
+        QTimer::singleShot(0, this, &DocumentHTMLRenderer::sendNextScript);
+        return;
+    }
     page->runJavaScript(readOutScript,
                         [self = QPointer<DocumentHTMLRenderer>(this)](const QVariant &result) {
                             if (!self)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Document/EditorDocument.h"
 #include "Features/Editor/Bridge/EditorBridgeDelegate.h"
 #include "Features/Export/BodyHTMLRenderer.h"
 
 #include <QPromise>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 
@@ -19,9 +19,9 @@ class RichEditorController;
 // Renders a document through a hidden, read-only instance of the editor page and reads the
 // rendered markup back. A page that never reports ready, fails to load, loses its process,
 // reports an error or gives no text fails the render; so does the time limit, counted from the
-// call. Page messages and script results travel apart, so the read-out counts only once a
-// marker posted after it has come through the channel: an error the page reported while
-// loading the document has arrived by then.
+// call and again from the moment the page takes the document. Page messages and script results
+// travel apart, so the read-out counts only once a marker posted after it has come through the
+// channel: an error the page reported while loading the document has arrived by then.
 class DocumentHTMLRenderer : public BodyHTMLRenderer, public EditorBridgeDelegate
 {
     Q_OBJECT
@@ -54,6 +54,7 @@ public:
 
 private:
     void render();
+    void sendNextScript();
     void finishRendering();
     void succeed(const QString &html);
     void fail(const QString &reason);
@@ -62,7 +63,9 @@ private:
     std::chrono::milliseconds m_timeLimit;
     QTimer m_deadline;
     QPromise<QString> m_promise;
-    std::optional<EditorDocument> m_document;
+    bool m_isCalled = false;
+    // The scripts that load the document into the page, once encoded; sent one by one.
+    std::optional<QStringList> m_loadScripts;
     bool m_isDark = false;
     bool m_isReady = false;
     bool m_isRendering = false;

@@ -11,6 +11,7 @@
 #include <QWebEngineScriptCollection>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 
 namespace mossleaf {
@@ -142,11 +143,15 @@ TEST(DocumentHTMLRendererTest, ALostPageProcessFailsAtOnce)
     EXPECT_LT(rendering.clock.elapsed(), 20000);
 }
 
-TEST(DocumentHTMLRendererTest, ADocumentThePageCannotShowFails)
+TEST(DocumentHTMLRendererTest, ADocumentThePageCannotTakeFails)
 {
-    Rendering rendering;
-    rendering.render(EditorDocument({block("noSuchNode", {paragraph(QStringLiteral("x"))})}));
-    EXPECT_EQ(rendering.failure(), AppError::exportFailed(QStringLiteral("HTML")));
+    const EditorDocument unknownNode({block("noSuchNode", {paragraph(QStringLiteral("x"))})});
+    const EditorDocument unencodable({block("paragraph", {}, {{"x", std::nan("")}})});
+    for (const EditorDocument &document : {unknownNode, unencodable}) {
+        Rendering rendering;
+        rendering.render(document);
+        EXPECT_EQ(rendering.failure(), AppError::exportFailed(QStringLiteral("HTML")));
+    }
 }
 
 } // namespace
