@@ -27,6 +27,22 @@ void append16(QByteArray &buffer, quint16 value)
 
 } // namespace
 
+// The run of fields the local and the central header share: version needed, flags, method,
+// time, date, CRC-32, both sizes, name length and extra field length.
+void ZipArchiveWriter::appendSharedFields(QByteArray &buffer, const Entry &entry)
+{
+    append16(buffer, 20);
+    append16(buffer, 0);
+    append16(buffer, 0);
+    append16(buffer, entry.dosTime);
+    append16(buffer, entry.dosDate);
+    append32(buffer, entry.crc32);
+    append32(buffer, entry.byteCount);
+    append32(buffer, entry.byteCount);
+    append16(buffer, quint16(entry.name.size()));
+    append16(buffer, 0);
+}
+
 void ZipArchiveWriter::checkLimits(quint64 archiveBytes, qsizetype entryCount, qsizetype nameBytes)
 {
     if (archiveBytes > maximumArchiveBytes || entryCount > maximumEntries ||
@@ -63,16 +79,7 @@ void ZipArchiveWriter::add(const QString &path, const QByteArray &data, Date mod
 
     m_body.reserve(m_body.size() + qsizetype(localHeaderBytes + nameBytes) + data.size());
     append32(m_body, 0x04034B50);
-    append16(m_body, 20);
-    append16(m_body, 0);
-    append16(m_body, 0);
-    append16(m_body, entry.dosTime);
-    append16(m_body, entry.dosDate);
-    append32(m_body, entry.crc32);
-    append32(m_body, entry.byteCount);
-    append32(m_body, entry.byteCount);
-    append16(m_body, quint16(nameBytes));
-    append16(m_body, 0);
+    appendSharedFields(m_body, entry);
     m_body.append(entry.name);
     m_body.append(data);
     m_entries.append(std::move(entry));
@@ -88,16 +95,7 @@ QByteArray ZipArchiveWriter::finish() const
     for (const Entry &entry : m_entries) {
         append32(archive, 0x02014B50);
         append16(archive, 20);
-        append16(archive, 20);
-        append16(archive, 0);
-        append16(archive, 0);
-        append16(archive, entry.dosTime);
-        append16(archive, entry.dosDate);
-        append32(archive, entry.crc32);
-        append32(archive, entry.byteCount);
-        append32(archive, entry.byteCount);
-        append16(archive, quint16(entry.name.size()));
-        append16(archive, 0);
+        appendSharedFields(archive, entry);
         append16(archive, 0);
         append16(archive, 0);
         append16(archive, 0);

@@ -44,6 +44,8 @@ private:
         std::uint16_t dosDate = 0;
     };
 
+    static void appendSharedFields(QByteArray &buffer, const Entry &entry);
+
     QByteArray m_body;
     QList<Entry> m_entries;
     quint64 m_centralDirectoryBytes = 0;
