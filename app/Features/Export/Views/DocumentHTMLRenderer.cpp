@@ -1,7 +1,6 @@
 #include "Features/Export/Views/DocumentHTMLRenderer.h"
 
 #include "Document/EditorDocument.h"
-
 #include "Features/Editor/WebView/RichEditorController.h"
 #include "Foundation/MossleafError.h"
 #include "Storage/AppError.h"
@@ -20,6 +19,7 @@ namespace {
 Q_LOGGING_CATEGORY(exportRendererLog, "com.mossleaf.app.export")
 
 const QString readOutScript = QStringLiteral("document.getElementById('editor-root').innerHTML");
+
 // A JavaScript string literal of the text; the text holds no unpaired surrogate.
 QString stringLiteral(QStringView text)
 {
