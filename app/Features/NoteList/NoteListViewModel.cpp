@@ -324,12 +324,14 @@ void NoteListViewModel::clearSearch()
 void NoteListViewModel::setSelecting(bool isSelecting)
 {
     m_isSelecting = isSelecting;
+    m_notes.setCheckMarks(m_isSelecting ? std::optional(m_checkedNoteIDs) : std::nullopt);
     Q_EMIT isSelectingChanged();
 }
 
 void NoteListViewModel::setCheckedNoteIDs(const QSet<QUuid> &ids)
 {
     m_checkedNoteIDs = ids;
+    m_notes.setCheckMarks(m_isSelecting ? std::optional(m_checkedNoteIDs) : std::nullopt);
     Q_EMIT checkedNoteIDsChanged();
 }
 

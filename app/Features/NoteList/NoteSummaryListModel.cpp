@@ -71,6 +71,13 @@ void NoteSummaryListModel::remove(const QSet<QUuid> &ids)
     }
 }
 
+void NoteSummaryListModel::setCheckMarks(const std::optional<QSet<QUuid>> &checked)
+{
+    m_checkMarks = checked;
+    if (!m_notes.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_notes.size()) - 1), {Qt::AccessibleTextRole});
+}
+
 int NoteSummaryListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_notes.size());
@@ -84,10 +91,16 @@ QVariant NoteSummaryListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return note.displayTitle();
-    case Qt::AccessibleTextRole:
+    case Qt::AccessibleTextRole: {
         // The row's symbols are painted, so their labels go to assistive tools here.
-        return note.kind == NoteKind::diagram ? QStringLiteral("SVG 뷰어, ") + note.displayTitle()
-                                              : note.displayTitle();
+        QString text = note.kind == NoteKind::diagram
+                           ? QStringLiteral("SVG 뷰어, ") + note.displayTitle()
+                           : note.displayTitle();
+        if (m_checkMarks)
+            text += m_checkMarks->contains(note.id) ? QStringLiteral(", 선택됨")
+                                                    : QStringLiteral(", 선택 안 됨");
+        return text;
+    }
     case IdRole:
         return note.id;
     case PreviewRole:

@@ -34,6 +34,9 @@ public:
     // Changes every listed note whose id is in the set.
     void change(const QSet<QUuid> &ids, const Change &change);
     void remove(const QSet<QUuid> &ids);
+    // The checked notes while the list is in selection mode, nothing otherwise; the painted check
+    // marks reach assistive tools through the rows' accessible text.
+    void setCheckMarks(const std::optional<QSet<QUuid>> &checked);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -41,6 +44,7 @@ public:
 private:
     QList<NoteSummary> m_notes;
     mutable QList<std::optional<QString>> m_dates;
+    std::optional<QSet<QUuid>> m_checkMarks;
 };
 
 } // namespace mossleaf

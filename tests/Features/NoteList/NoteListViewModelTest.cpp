@@ -182,6 +182,22 @@ TEST_F(NoteListViewModelTest, CreatedNotesGoFirstAndAreSelected)
     EXPECT_EQ(model->errorMessage(), QStringLiteral("저장 실패"));
 }
 
+TEST_F(NoteListViewModelTest, CheckMarksReachAssistiveToolsOnlyInSelectionMode)
+{
+    const QList<NoteSummary> notes = summaries(2);
+    loadList(notes);
+    const auto accessibleText = [&](int row) {
+        return model->notesModel()->index(row).data(Qt::AccessibleTextRole).toString();
+    };
+    EXPECT_EQ(accessibleText(0), notes.at(0).displayTitle());
+    model->toggleSelectionMode();
+    model->toggleChecked(notes.at(1).id);
+    EXPECT_EQ(accessibleText(0), notes.at(0).displayTitle() + QStringLiteral(", 선택 안 됨"));
+    EXPECT_EQ(accessibleText(1), notes.at(1).displayTitle() + QStringLiteral(", 선택됨"));
+    model->toggleSelectionMode();
+    EXPECT_EQ(accessibleText(1), notes.at(1).displayTitle());
+}
+
 TEST_F(NoteListViewModelTest, ReplaceNoteChangesOneRowInPlace)
 {
     const QList<NoteSummary> notes = summaries(3);
