@@ -1,9 +1,6 @@
 #include "Features/Editor/State/EditorViewModel.h"
 
-#include "Features/Editor/Bridge/OpenAttachmentPayload.h"
 #include "Features/Editor/Bridge/RichEditor.h"
-#include "Features/Editor/Bridge/SaveAttachmentPayload.h"
-#include "Features/Editor/State/AttachmentOpenPolicy.h"
 #include "Features/Editor/State/AutosaveService.h"
 #include "Features/Editor/State/ClosedPaneWrite.h"
 #include "Features/Editor/State/NoteSaveChain.h"
@@ -11,7 +8,6 @@
 #include "Features/Editor/State/SaveCoordinator.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPromise>
@@ -45,7 +41,7 @@ EditorViewModel::EditorViewModel(NoteUseCase noteUseCase, TagUseCase tagUseCase,
                                  std::unique_ptr<RichEditor> richEditor,
                                  AttachmentStorage attachmentStorage, QObject *parent)
     : QObject(parent), m_richEditor(std::move(richEditor)), m_noteUseCase(std::move(noteUseCase)),
-      m_revisionUseCase(revisionUseCase), m_attachmentStorage(std::move(attachmentStorage)),
+      m_revisionUseCase(revisionUseCase), m_attachments(std::move(attachmentStorage)),
       m_clock(EditorClock::system()), m_find(*m_richEditor), m_tags(std::move(tagUseCase)),
       m_history(std::move(revisionUseCase), m_clock),
       m_urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
@@ -62,6 +58,11 @@ EditorViewModel::EditorViewModel(NoteUseCase noteUseCase, TagUseCase tagUseCase,
     };
     connect(&m_tags, &PaneTags::failed, this, failed);
     connect(&m_history, &PaneRevisionHistory::failed, this, failed);
+    connect(&m_attachments, &PaneAttachments::failed, this, failed);
+    connect(&m_attachments, &PaneAttachments::pdfPreviewRequested, this,
+            [this](const QString &path) { assign(m_pdfPreviewURL, path); });
+    connect(&m_attachments, &PaneAttachments::openRequested, this,
+            [this](const QUrl &url) { m_urlOpener(url); });
     // The pause always ends in the pane's newest staged note, never in the copy handed over
     // when it started.
     m_autosave = std::make_unique<AutosaveService>(
@@ -794,45 +795,13 @@ void EditorViewModel::editorBridgeOpenExternalLink(EditorBridge *, const QUrl &u
 void EditorViewModel::editorBridgeSaveAttachment(EditorBridge *,
                                                  const SaveAttachmentPayload &attachment)
 {
-    StorageExecutor::attempt([storage = m_attachmentStorage, attachment] {
-        const QString path =
-            storage.save(attachment.attachmentId, attachment.fileName, attachment.base64Data);
-        AttachmentOpenPolicy::removeExecutePermissions(path);
-    }).then(this, [this](const StorageOutcome<std::monostate> &outcome) {
-        if (!outcome.succeeded())
-            showFailure(outcome);
-    });
+    m_attachments.save(attachment);
 }
 
 void EditorViewModel::editorBridgeOpenAttachment(EditorBridge *,
                                                  const OpenAttachmentPayload &attachment)
 {
-    struct Located
-    {
-        QString path;
-        bool isPDF = false;
-        std::optional<QString> refusal;
-    };
-    StorageExecutor::attempt([storage = m_attachmentStorage, attachment] {
-        Located located;
-        located.path = storage.url(attachment.attachmentId, attachment.fileName);
-        located.isPDF = QFileInfo(located.path).suffix().toLower() == QStringLiteral("pdf");
-        if (!located.isPDF)
-            located.refusal = AttachmentOpenPolicy::refusal(located.path);
-        return located;
-    }).then(this, [this](const StorageOutcome<Located> &outcome) {
-        if (!outcome.succeeded()) {
-            showFailure(outcome);
-            return;
-        }
-        const Located &located = *outcome.value;
-        if (located.isPDF)
-            assign(m_pdfPreviewURL, located.path);
-        else if (located.refusal)
-            showError(*located.refusal);
-        else
-            m_urlOpener(QUrl::fromLocalFile(located.path));
-    });
+    m_attachments.open(attachment);
 }
 
 void EditorViewModel::editorBridgeDidReportError(EditorBridge *, const QString &message)

@@ -6,6 +6,7 @@
 #include "Features/Editor/Bridge/HeadingOutlineItem.h"
 #include "Features/Editor/State/EditorClock.h"
 #include "Features/Editor/State/PageDocument.h"
+#include "Features/Editor/State/PaneAttachments.h"
 #include "Features/Editor/State/PaneDisplayMode.h"
 #include "Features/Editor/State/PaneFindReplace.h"
 #include "Features/Editor/State/PaneRevisionHistory.h"
@@ -306,7 +307,7 @@ private:
     std::optional<Note> m_pendingLoad;
     const NoteUseCase m_noteUseCase;
     const NoteRevisionUseCase m_revisionUseCase;
-    const AttachmentStorage m_attachmentStorage;
+    PaneAttachments m_attachments;
     std::shared_ptr<EditorClock> m_clock;
     PaneFindReplace m_find;
     PaneTags m_tags;
