@@ -5,6 +5,7 @@
 #include "Features/Editor/Bridge/EditorSelectionState.h"
 #include "Features/Editor/Bridge/HeadingOutlineItem.h"
 #include "Features/Editor/State/EditorClock.h"
+#include "Features/Editor/State/NoteSaveChain.h"
 #include "Features/Editor/State/PageDocument.h"
 #include "Features/Editor/State/PaneAttachments.h"
 #include "Features/Editor/State/PaneDisplayMode.h"
@@ -41,7 +42,6 @@
 namespace mossleaf {
 
 class AutosaveService;
-class NoteSaveChain;
 class RichEditor;
 
 // The state of one editor pane: the open note, what the editor page last reported, the flags

@@ -243,6 +243,14 @@ TEST_F(EditorViewModelHistoryTest, FailedRestoreLeavesThePaneAsItWas)
     await((*pane)->restoreRevision(NoteRevision{}));
     EXPECT_TRUE((*pane)->errorMessage());
     EXPECT_EQ((*pane)->lastPlainText(), "start");
+    // The view can tell a vanished revision from a disk error without reading the text.
+    EXPECT_EQ((*pane)->errorKind(), AppError::Kind::documentCorrupted);
+    EXPECT_TRUE((*pane)->errorCause());
+    (*pane)->setErrorMessage(std::nullopt);
+    EXPECT_FALSE((*pane)->errorCause());
+
+    (*pane)->editorBridgeDidReportError(nullptr, "page failure");
+    EXPECT_FALSE((*pane)->errorKind());
 }
 
 TEST_F(EditorViewModelHistoryTest, AINoteGoesIntoTheOpenNotesFolderAndIsNotOpened)
