@@ -79,7 +79,9 @@ void PaneCloser::pageAnswered()
     // A watcher, not a continuation, so nothing is left queued when the application quits.
     auto *stored = new QFutureWatcher<std::optional<UnstoredEdits>>(this);
     connect(stored, &QFutureWatcherBase::finished, this, [this, stored] {
-        *m_result = stored->result();
+        // A write without a result is still known to the coordinator, which reports it.
+        if (stored->future().resultCount() > 0)
+            *m_result = stored->result();
         SaveCoordinator::shared().unregisterFlush(m_closing.paneInstanceID);
         m_done.finish();
         deleteLater();
