@@ -18,7 +18,7 @@ class SilentRichEditor : public RichEditor
 {
 public:
     void setDelegate(EditorBridgeDelegate *) override {}
-    void load(const EditorDocument &) override {}
+    quint64 load(const EditorDocument &) override { return 0; }
     void applyCommand(const QString &, const std::optional<QVariantMap> &) override {}
     void setTheme(bool) override {}
     void setEditable(bool) override {}

@@ -7,10 +7,17 @@
 #include "Services/WidgetSnapshotService.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMainWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace mossleaf {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lifecycleLog, "com.mossleaf.app.lifecycle")
+
+} // namespace
 
 AppDelegate::AppDelegate(QObject *parent)
     : AppDelegate([] { QCoreApplication::exit(0); }, QuitSequence::defaultTimeLimit, parent)
@@ -75,7 +82,16 @@ void AppDelegate::flushAndRefresh()
 
 QFuture<void> AppDelegate::storePendingEdits()
 {
-    return SaveCoordinator::shared().flushAll();
+    // What could not be stored is logged; conflicting edits became revisions during the flush.
+    return SaveCoordinator::shared()
+        .flushAll(QuitSequence::defaultTimeLimit)
+        .then([](const FlushReport &report) {
+            for (const UnstoredEdits &edits : report.unstored) {
+                qCWarning(lifecycleLog).noquote()
+                    << "edits of" << edits.noteID.toString(QUuid::WithoutBraces)
+                    << "not stored:" << edits.reason;
+            }
+        });
 }
 
 QFuture<void> AppDelegate::refreshSnapshot()

@@ -61,6 +61,23 @@ Note NoteUseCase::insertNew(Note note) const
     return note;
 }
 
+Note NoteUseCase::recreateNote(const Note &gone) const
+{
+    Note note;
+    note.folderID = gone.folderID;
+    note.title = gone.title;
+    note.documentJSON = gone.documentJSON;
+    note.plainText = gone.plainText;
+    note.contentHash = contentHash(note.plainText);
+    note.kind = gone.kind;
+    const Date now = Date::now();
+    note.createdAt = now;
+    note.updatedAt = now;
+    m_noteRepository->insertInFolderIfExists(note);
+    m_searchIndex->reindexNoteAfterWrite(note.id);
+    return m_noteRepository->fetchNote(note.id).value_or(note);
+}
+
 void NoteUseCase::save(const Note &note) const
 {
     m_noteRepository->update(note);

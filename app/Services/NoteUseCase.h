@@ -37,6 +37,9 @@ public:
     std::optional<Note> note(const QUuid &id) const;
     Note createNote(const std::optional<QUuid> &folderID) const;
     Note createDiagramNote(const std::optional<QUuid> &folderID) const;
+    // A new note, indexed, holding the title, body and plain text of a note that no longer
+    // exists; filed in that note's folder while the folder exists, otherwise in none.
+    Note recreateNote(const Note &gone) const;
     void save(const Note &note) const;
     // False when another writer stored the note since expectedUpdatedAt (or it is gone).
     bool save(const Note &note, Date expectedUpdatedAt) const;

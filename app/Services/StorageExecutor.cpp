@@ -25,6 +25,19 @@ QString StorageExecutor::messageFor(const std::exception &error)
     return MossleafError::messageOf(error);
 }
 
+std::optional<AppError::Kind> StorageExecutor::appErrorKind(const std::exception_ptr &error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppError &appError) {
+        return appError.kind();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 QString StorageExecutor::unknownErrorMessage()
 {
     return QStringLiteral("알 수 없는 오류가 발생했습니다.");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Storage/AppError.h"
+
 #include <QFuture>
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
@@ -13,14 +15,7 @@ class QThreadPool;
 
 namespace mossleaf {
 
-// What a storage call produced: its value, or the user-facing message of what it threw.
-template <typename T> struct StorageOutcome
-{
-    std::optional<T> value;
-    QString errorMessage;
-
-    bool succeeded() const { return value.has_value(); }
-};
+template <typename T> struct StorageOutcome;
 
 // Runs storage work off the GUI thread on one shared worker thread, so calls keep the order in
 // which they were made: a save queued after another always sees the other's write.
@@ -34,6 +29,7 @@ public:
     // The text shown for a failure: the Korean message of the application's own errors,
     // otherwise the error's description.
     static QString messageFor(const std::exception &error);
+    static std::optional<AppError::Kind> appErrorKind(const std::exception_ptr &error);
 
     // Runs the job on the storage thread; an exception becomes the outcome's message. A job
     // returning nothing yields std::monostate.
@@ -52,8 +48,10 @@ public:
                 }
             } catch (const std::exception &error) {
                 outcome.errorMessage = messageFor(error);
+                outcome.error = std::current_exception();
             } catch (...) {
                 outcome.errorMessage = unknownErrorMessage();
+                outcome.error = std::current_exception();
             }
             return outcome;
         });
@@ -61,6 +59,22 @@ public:
 
 private:
     static QString unknownErrorMessage();
+};
+
+// What a storage call produced: its value, or what it threw with its user-facing message, so a
+// caller can tell one kind of failure from another without reading the text.
+template <typename T> struct StorageOutcome
+{
+    std::optional<T> value;
+    QString errorMessage;
+    std::exception_ptr error;
+
+    bool succeeded() const { return value.has_value(); }
+    // The kind of the AppError thrown, if that is what was thrown.
+    std::optional<AppError::Kind> appErrorKind() const
+    {
+        return StorageExecutor::appErrorKind(error);
+    }
 };
 
 } // namespace mossleaf

@@ -80,4 +80,16 @@ void TagUseCase::replaceTags(const QUuid &noteID, const QList<QUuid> &tagIDs) co
     m_searchIndex->reindexNoteAfterWrite(noteID);
 }
 
+void TagUseCase::linkTag(const QUuid &noteID, const QUuid &tagID) const
+{
+    m_tagRepository->link(noteID, tagID);
+    m_searchIndex->reindexNoteAfterWrite(noteID);
+}
+
+void TagUseCase::unlinkTag(const QUuid &noteID, const QUuid &tagID) const
+{
+    m_tagRepository->unlink(noteID, tagID);
+    m_searchIndex->reindexNoteAfterWrite(noteID);
+}
+
 } // namespace mossleaf

@@ -35,6 +35,10 @@ public:
     bool deleteTagIfUnused(const QUuid &id) const;
     qint64 noteCount(const QUuid &tagID) const;
     void replaceTags(const QUuid &noteID, const QList<QUuid> &tagIDs) const;
+    // Change one link against the stored ones, so edits made elsewhere to the note's other tags
+    // are kept.
+    void linkTag(const QUuid &noteID, const QUuid &tagID) const;
+    void unlinkTag(const QUuid &noteID, const QUuid &tagID) const;
 
 private:
     std::shared_ptr<TagRepository> m_tagRepository;

@@ -28,6 +28,8 @@ public:
     // Finds trashed notes too.
     virtual std::optional<Note> fetchNote(const QUuid &id) = 0;
     virtual void insert(const Note &note) = 0;
+    // Inserts the note filed in its folder while that folder exists, otherwise in none.
+    virtual void insertInFolderIfExists(const Note &note) = 0;
     // Writes every column but id and created_at from the given note.
     virtual void update(const Note &note) = 0;
     // The autosave of an editor: writes the note's title, body, plain text, update time and

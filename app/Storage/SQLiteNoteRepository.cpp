@@ -179,6 +179,15 @@ void SQLiteNoteRepository::insert(const Note &note)
     m_db->execute(sql, columnValues(note));
 }
 
+void SQLiteNoteRepository::insertInFolderIfExists(const Note &note)
+{
+    static const QString sql =
+        QStringLiteral("INSERT INTO note (") + columns() +
+        QStringLiteral(") VALUES (?, (SELECT id FROM folder WHERE id = ?), ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?);");
+    m_db->execute(sql, columnValues(note));
+}
+
 void SQLiteNoteRepository::update(const Note &note)
 {
     // Every column but created_at, with the row named by its id last.

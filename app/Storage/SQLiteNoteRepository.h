@@ -32,6 +32,7 @@ public:
                        NoteSortOrder sort = NoteSortOrder::updatedDescending) override;
     std::optional<Note> fetchNote(const QUuid &id) override;
     void insert(const Note &note) override;
+    void insertInFolderIfExists(const Note &note) override;
     void update(const Note &note) override;
     bool update(const Note &note, Date expectedUpdatedAt) override;
     void moveToTrash(const QUuid &id) override;

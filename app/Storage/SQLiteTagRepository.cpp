@@ -87,4 +87,16 @@ void SQLiteTagRepository::replaceTags(const QUuid &noteID, const QList<QUuid> &t
     m_db->transaction(statements);
 }
 
+void SQLiteTagRepository::link(const QUuid &noteID, const QUuid &tagID)
+{
+    m_db->execute(QStringLiteral("INSERT OR IGNORE INTO note_tag (note_id, tag_id) VALUES (?, ?);"),
+                  {DatabaseValue::uuid(noteID), DatabaseValue::uuid(tagID)});
+}
+
+void SQLiteTagRepository::unlink(const QUuid &noteID, const QUuid &tagID)
+{
+    m_db->execute(QStringLiteral("DELETE FROM note_tag WHERE note_id = ? AND tag_id = ?;"),
+                  {DatabaseValue::uuid(noteID), DatabaseValue::uuid(tagID)});
+}
+
 } // namespace mossleaf

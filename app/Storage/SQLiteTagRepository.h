@@ -28,6 +28,8 @@ public:
     qint64 noteCount(const QUuid &tagID) override;
     QList<Tag> tags(const QUuid &noteID) override;
     void replaceTags(const QUuid &noteID, const QList<QUuid> &tagIDs) override;
+    void link(const QUuid &noteID, const QUuid &tagID) override;
+    void unlink(const QUuid &noteID, const QUuid &tagID) override;
 
 private:
     std::shared_ptr<DatabaseManager> m_db;

@@ -31,6 +31,10 @@ public:
     virtual QList<Tag> tags(const QUuid &noteID) = 0;
     // Afterwards the note carries exactly the listed tags; all or nothing.
     virtual void replaceTags(const QUuid &noteID, const QList<QUuid> &tagIDs) = 0;
+    // Adds one link and leaves the note's other links alone; linking twice changes nothing.
+    virtual void link(const QUuid &noteID, const QUuid &tagID) = 0;
+    // Removes one link, if the note has it, and leaves the others alone.
+    virtual void unlink(const QUuid &noteID, const QUuid &tagID) = 0;
 };
 
 } // namespace mossleaf

@@ -153,6 +153,30 @@ TEST_F(NoteUseCaseTest, MoveReindexesTheFolderName)
     EXPECT_EQ(indexRows(note.id).value(0).folderName, "");
 }
 
+// What an editor still held of a note deleted elsewhere is stored as a new note.
+TEST_F(NoteUseCaseTest, RecreatedNoteKeepsContentAndItsFolderWhileThatExists)
+{
+    const Folder kept = folders.createFolder("kept", std::nullopt);
+    const Folder removed = folders.createFolder("removed", std::nullopt);
+    for (const Folder &folder : {kept, removed}) {
+        SCOPED_TRACE(folder.name.toStdString());
+        const Note gone = makeNote("사라진", "남은 글", folder.id);
+        notes.deletePermanently(gone.id);
+        if (folder.id == removed.id)
+            folders.deleteFolder(removed.id);
+
+        const Note created = notes.recreateNote(gone);
+        EXPECT_NE(created.id, gone.id);
+        EXPECT_EQ(created, *notes.note(created.id));
+        EXPECT_EQ(created.title, "사라진");
+        EXPECT_EQ(created.plainText, "남은 글");
+        EXPECT_EQ(created.documentJSON, gone.documentJSON);
+        EXPECT_EQ(created.contentHash, NoteUseCase::contentHash("남은 글"));
+        EXPECT_EQ(created.folderID, folder.id == kept.id ? std::optional(kept.id) : std::nullopt);
+        EXPECT_TRUE(found("남은", created.id));
+    }
+}
+
 TEST_F(NoteUseCaseTest, FavoriteDoesNotTouchUpdateTime)
 {
     const Note note = makeNote("", "");

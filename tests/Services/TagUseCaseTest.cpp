@@ -59,6 +59,25 @@ TEST_F(TagUseCaseTest, ReplaceTagsUpdatesTheNotesTagWords)
     EXPECT_TRUE(tags.tags(note.id).isEmpty());
 }
 
+// Two editors of one note each change only their own link.
+TEST_F(TagUseCaseTest, LinkAndUnlinkChangeOneTagAndKeepTheOthers)
+{
+    const Note note = makeNote("", "");
+    const Tag alpha = tags.createTag("alpha");
+    const Tag beta = tags.createTag("Beta");
+    tags.linkTag(note.id, alpha.id);
+    tags.linkTag(note.id, beta.id);
+    tags.linkTag(note.id, beta.id);
+    EXPECT_EQ(names(tags.tags(note.id)), (QStringList{"alpha", "Beta"}));
+    EXPECT_EQ(indexRows(note.id).value(0).tags, "Beta alpha");
+
+    tags.unlinkTag(note.id, alpha.id);
+    tags.unlinkTag(note.id, alpha.id);
+    EXPECT_EQ(names(tags.tags(note.id)), QStringList{"Beta"});
+    EXPECT_EQ(indexRows(note.id).value(0).tags, "Beta");
+    EXPECT_THROW(tags.linkTag(note.id, QUuid::createUuid()), DatabaseError);
+}
+
 TEST_F(TagUseCaseTest, RenameAndDeleteReindexTheTaggedNotes)
 {
     const Note tagged = makeNote("", "");

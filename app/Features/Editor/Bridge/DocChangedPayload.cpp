@@ -12,6 +12,13 @@ DocChangedPayload DocChangedPayload::decode(const QByteArray &json)
     DocChangedPayload payload;
     bool hasPlainText = false;
     EditorDocument document = DocumentTreeReader(reader).readDocument([&](const QString &key) {
+        if (key == u"load") {
+            const qint64 load = reader.readInteger();
+            if (load < 0)
+                throw JSONCodingError::dataCorrupted(QStringLiteral("negative load number"));
+            payload.load = quint64(load);
+            return true;
+        }
         if (key != u"plainText")
             return false;
         payload.plainText = reader.readString();

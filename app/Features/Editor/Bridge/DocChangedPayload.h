@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace mossleaf {
 
@@ -16,6 +17,8 @@ struct DocChangedPayload
     QString type;
     QList<EditorNode> content;
     QString plainText;
+    // The number of the loaded document the change belongs to, as the page echoes it.
+    std::optional<quint64> load;
 
     // Reads the payload's JSON text; throws JSONCodingError.
     static DocChangedPayload decode(const QByteArray &json);

@@ -184,12 +184,17 @@ void EditorBridge::deliver(IncomingBridgeMessageType type, const QString &typeTe
     case IncomingBridgeMessageType::ready:
         delegate->editorBridgeDidBecomeReady(this);
         return;
-    case IncomingBridgeMessageType::docChanged:
-        if (const auto decoded = decodePayload<DocChangedPayload>(payload))
-            delegate->editorBridgeDidChangeDocument(this, decoded->document(), decoded->plainText);
-        else
+    case IncomingBridgeMessageType::docChanged: {
+        const auto decoded = decodePayload<DocChangedPayload>(payload);
+        if (!decoded)
             failed();
+        else if (decoded->load && *decoded->load != m_loadNumber)
+            delegate->editorBridgeDidChangeReplacedDocument(
+                this, *decoded->load, decoded->document(), decoded->plainText);
+        else
+            delegate->editorBridgeDidChangeDocument(this, decoded->document(), decoded->plainText);
         return;
+    }
     case IncomingBridgeMessageType::headingsChanged:
         if (const auto decoded = decodePayload<HeadingsChangedPayload>(payload))
             delegate->editorBridgeDidChangeHeadings(this, decoded->headings);
@@ -232,18 +237,23 @@ void EditorBridge::deliver(IncomingBridgeMessageType type, const QString &typeTe
     }
 }
 
-void EditorBridge::loadDocument(const EditorDocument &document)
+quint64 EditorBridge::loadDocument(const EditorDocument &document)
 {
+    const quint64 number = ++m_loadNumber;
+    const QString numberArgument = QStringLiteral(", ") + QString::number(number);
     QString json;
     try {
         // The writer emits valid UTF-8 only (lone surrogates become U+FFFD).
         json = QString::fromUtf8(document.jsonData());
     } catch (const MossleafError &error) {
-        evaluateScript(scriptGuard + QStringLiteral("loadDocument(null);"));
+        evaluateScript(scriptGuard + QStringLiteral("loadDocument(null") + numberArgument +
+                       QStringLiteral(");"));
         reportError(error.message());
-        return;
+        return number;
     }
-    evaluateScript(scriptGuard + QStringLiteral("loadDocument(") + json + QStringLiteral(");"));
+    evaluateScript(scriptGuard + QStringLiteral("loadDocument(") + json + numberArgument +
+                   QStringLiteral(");"));
+    return number;
 }
 
 void EditorBridge::applyCommand(const QString &name, const std::optional<QVariantMap> &args,

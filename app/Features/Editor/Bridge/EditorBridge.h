@@ -47,8 +47,9 @@ public:
     void handle(const QJsonValue &body);
 
     // A document that cannot be encoded is reported to the delegate and the page is cleared,
-    // so the previous note is never left on screen to be edited in its place.
-    void loadDocument(const EditorDocument &document);
+    // so the previous note is never left on screen to be edited in its place. Returns the load
+    // number the page echoes in each change of this document.
+    quint64 loadDocument(const EditorDocument &document);
     void applyCommand(const QString &name, const std::optional<QVariantMap> &args,
                       ScriptResultHandler onResult = {});
     void setTheme(bool isDark);
@@ -83,6 +84,8 @@ private:
     EditorBridgeDelegate *m_delegate = nullptr;
     ScriptEvaluator m_evaluator;
     int m_receivedChanges = 0;
+    // The number of the document loaded last; the page's first document has 0.
+    quint64 m_loadNumber = 0;
     std::vector<ChangeWaiter> m_changeWaiters;
 };
 

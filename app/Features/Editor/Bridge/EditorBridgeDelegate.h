@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 
 class QString;
 class QUrl;
@@ -26,6 +27,18 @@ public:
     virtual void editorBridgeDidBecomeReady(EditorBridge *bridge) = 0;
     virtual void editorBridgeDidChangeDocument(EditorBridge *bridge, const EditorDocument &document,
                                                const QString &plainText) = 0;
+    // A change of a document the page showed before the one it shows now, made just before it
+    // was replaced; loadNumber is what loading that document returned. Only an owner that
+    // replaces the document it shows has a use for it.
+    virtual void editorBridgeDidChangeReplacedDocument(EditorBridge *bridge, quint64 loadNumber,
+                                                       const EditorDocument &document,
+                                                       const QString &plainText)
+    {
+        Q_UNUSED(bridge);
+        Q_UNUSED(loadNumber);
+        Q_UNUSED(document);
+        Q_UNUSED(plainText);
+    }
     virtual void editorBridgeDidChangeHeadings(EditorBridge *bridge,
                                                const QList<HeadingOutlineItem> &headings) = 0;
     virtual void editorBridgeDidChangeSelection(EditorBridge *bridge,

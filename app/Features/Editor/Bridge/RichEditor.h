@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariantMap>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 
@@ -24,8 +25,9 @@ public:
     // Replaces the page's document and its undo history. A document that cannot be encoded,
     // or that the page cannot show, is reported to the delegate as an error, and the page is
     // emptied and read-only until the next document loads, so the previous note is never
-    // edited in its place.
-    virtual void load(const EditorDocument &document) = 0;
+    // edited in its place. Returns the document's load number: every change the page reports
+    // carries it, so a change of a document replaced since reaches the delegate as such.
+    virtual quint64 load(const EditorDocument &document) = 0;
     // Runs one editor command; absent arguments, or arguments without a JSON form, reach the
     // page as null.
     virtual void applyCommand(const QString &name,

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Features/Editor/State/EditorClock.h"
 #include "Storage/AppError.h"
 #include "Storage/Note.h"
 
 #include <QFuture>
 #include <QObject>
-#include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace mossleaf {
@@ -25,12 +26,15 @@ public:
 
     explicit AutosaveService(SaveAction onSave,
                              quint64 debounceMilliseconds = defaultDebounceMilliseconds,
+                             std::shared_ptr<EditorClock> clock = EditorClock::system(),
                              QObject *parent = nullptr);
     // A pause still running goes on without the service and then saves its note.
     ~AutosaveService() override;
 
     quint64 debounceNanoseconds() const { return m_debounceNanoseconds; }
     const SaveAction &onSave() const { return m_onSave; }
+    // Pauses started from now on are measured by this clock.
+    void setClock(std::shared_ptr<EditorClock> clock);
     // A save is waiting for its pause to end.
     bool isPending() const { return m_pendingNote.has_value(); }
 
@@ -43,12 +47,15 @@ public:
     std::optional<AppError> lastSaveError;
 
 private:
-    void pauseEnded();
+    void pauseEnded(quint64 pause);
 
     const quint64 m_debounceNanoseconds;
     const SaveAction m_onSave;
-    QTimer m_timer;
+    std::shared_ptr<EditorClock> m_clock;
     std::optional<Note> m_pendingNote;
+    // Numbers the pauses; only the latest one may end in a save.
+    quint64 m_pause = 0;
+    Date m_pauseEndsAt;
 };
 
 } // namespace mossleaf

@@ -1,24 +1,17 @@
 #include "Features/Editor/State/EditorViewModel.h"
 
-#include "Document/JSONCodingError.h"
-#include "Features/Editor/Bridge/OpenAttachmentPayload.h"
 #include "Features/Editor/Bridge/RichEditor.h"
-#include "Features/Editor/Bridge/SaveAttachmentPayload.h"
-#include "Features/Editor/State/AttachmentOpenPolicy.h"
 #include "Features/Editor/State/AutosaveService.h"
+#include "Features/Editor/State/ClosedPaneWrite.h"
+#include "Features/Editor/State/NoteSaveChain.h"
+#include "Features/Editor/State/PaneCloser.h"
 #include "Features/Editor/State/SaveCoordinator.h"
 #include "Foundation/Graphemes.h"
-#include "Services/StorageExecutor.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPromise>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <limits>
-#include <mutex>
 
 namespace mossleaf {
 
@@ -31,151 +24,70 @@ QFuture<void> done()
     return QtFuture::makeReadyFuture();
 }
 
-QString tagsNotLoadedMessage()
+QString recreatedMessage()
 {
-    return QStringLiteral("태그를 불러오는 중입니다. 잠시 후 다시 시도해 주세요.");
+    return QStringLiteral("메모가 다른 곳에서 삭제되어, 편집한 내용을 새 메모로 저장했습니다.");
 }
 
-Note materialize(const Note &base, const EditorViewModel::StagedEdit &edit)
+QString unstoredMessage()
 {
-    if (edit.document)
-        return NoteUseCase::updatedNote(base, edit.title, *edit.document, edit.plainText);
-    return NoteUseCase::updatedNote(base, edit.title, edit.svgBytes, edit.plainText);
+    return QStringLiteral("편집한 내용을 아직 저장하지 못했습니다.");
 }
-
-EditorViewModel::PreparedNote prepare(const Note &note)
-{
-    EditorViewModel::PreparedNote prepared{note, std::nullopt, true, QString()};
-    if (note.kind == NoteKind::diagram) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString svg = decoder.decode(note.documentJSON);
-        prepared.bodyDecoded = !decoder.hasError();
-        if (prepared.bodyDecoded)
-            prepared.svgText = svg;
-        return prepared;
-    }
-    try {
-        prepared.document = EditorDocument::decode(note.documentJSON);
-    } catch (const JSONCodingError &error) {
-        qCWarning(editorLog) << "note body not decoded, shown from its plain text:"
-                             << error.detail();
-        prepared.document = EditorDocument::fromPlainText(note.plainText);
-        prepared.bodyDecoded = false;
-    }
-    return prepared;
-}
-
-struct SaveResult
-{
-    bool written = false;
-    Note note;
-};
 
 } // namespace
-
-// The part of a pane's saving that the storage thread reads and moves on: the update time the
-// next write expects, and the stored body that must be kept as a revision before it is first
-// overwritten because the pane could not read it.
-struct EditorViewModel::SaveChain
-{
-    Date expectedUpdatedAt() const
-    {
-        std::lock_guard lock(mutex);
-        return expected;
-    }
-
-    void setExpectedUpdatedAt(Date date)
-    {
-        std::lock_guard lock(mutex);
-        expected = date;
-    }
-
-    std::optional<Note> takeBodyToPreserve()
-    {
-        std::lock_guard lock(mutex);
-        return std::exchange(bodyToPreserve, std::nullopt);
-    }
-
-    void setBodyToPreserve(std::optional<Note> note)
-    {
-        std::lock_guard lock(mutex);
-        bodyToPreserve = std::move(note);
-    }
-
-    // Runs on the storage thread. Refused edits of a pane that is gone are kept as a revision,
-    // since nobody is left to resolve the conflict.
-    SaveResult store(const NoteUseCase &notes, const NoteRevisionUseCase &revisions,
-                     const Note &base, const StagedEdit &edit, bool keepRefusedEdits)
-    {
-        const Note note = materialize(base, edit);
-        if (std::optional<Note> unreadable = takeBodyToPreserve()) {
-            try {
-                revisions.createSnapshot(*unreadable, NoteRevisionReason::beforeLargeChange);
-            } catch (...) {
-                setBodyToPreserve(std::move(unreadable));
-                throw;
-            }
-        }
-        const bool written = notes.save(note, expectedUpdatedAt());
-        if (written)
-            setExpectedUpdatedAt(note.updatedAt);
-        else if (keepRefusedEdits)
-            revisions.createSnapshot(note, NoteRevisionReason::beforeConflictResolution);
-        return {written, note};
-    }
-
-    mutable std::mutex mutex;
-    Date expected;
-    std::optional<Note> bodyToPreserve;
-};
 
 EditorViewModel::EditorViewModel(NoteUseCase noteUseCase, TagUseCase tagUseCase,
                                  NoteRevisionUseCase revisionUseCase,
                                  std::unique_ptr<RichEditor> richEditor,
                                  AttachmentStorage attachmentStorage, QObject *parent)
     : QObject(parent), m_richEditor(std::move(richEditor)), m_noteUseCase(std::move(noteUseCase)),
-      m_tagUseCase(std::move(tagUseCase)), m_revisionUseCase(std::move(revisionUseCase)),
-      m_attachmentStorage(std::move(attachmentStorage)), m_clock([] { return Date::now(); }),
+      m_revisionUseCase(revisionUseCase), m_attachments(std::move(attachmentStorage)),
+      m_clock(EditorClock::system()), m_find(*m_richEditor), m_tags(std::move(tagUseCase)),
+      m_history(std::move(revisionUseCase), m_clock),
       m_urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
-      m_saveChain(std::make_shared<SaveChain>()), m_lastSave(done())
+      m_saveChain(std::make_shared<NoteSaveChain>()), m_lastSave(done())
 {
     m_saveChain->setExpectedUpdatedAt(now());
     m_richEditor->setDelegate(this);
+    connect(&m_find, &PaneFindReplace::changed, this, &EditorViewModel::changed);
+    connect(&m_tags, &PaneTags::changed, this, &EditorViewModel::changed);
+    connect(&m_tags, &PaneTags::tagsChanged, this, &EditorViewModel::tagsChanged);
+    connect(&m_history, &PaneRevisionHistory::changed, this, &EditorViewModel::changed);
+    const auto failed = [this](const QString &message, std::exception_ptr cause) {
+        showError(message, std::move(cause));
+    };
+    connect(&m_tags, &PaneTags::failed, this, failed);
+    connect(&m_history, &PaneRevisionHistory::failed, this, failed);
+    connect(&m_attachments, &PaneAttachments::failed, this, failed);
+    connect(&m_attachments, &PaneAttachments::pdfPreviewRequested, this,
+            [this](const QString &path) { assign(m_pdfPreviewURL, path); });
+    connect(&m_attachments, &PaneAttachments::openRequested, this,
+            [this](const QUrl &url) { m_urlOpener(url); });
     // The pause always ends in the pane's newest staged note, never in the copy handed over
     // when it started.
-    m_autosave =
-        std::make_unique<AutosaveService>([pane = QPointer<EditorViewModel>(this)](const Note &) {
+    m_autosave = std::make_unique<AutosaveService>(
+        [pane = QPointer<EditorViewModel>(this)](const Note &) {
             return pane ? pane->storeStaged() : done();
-        });
+        },
+        AutosaveService::defaultDebounceMilliseconds, m_clock);
 }
 
 EditorViewModel::~EditorViewModel()
 {
     m_autosave->cancel();
-    m_richEditor->setDelegate(nullptr);
     SaveCoordinator::shared().unregisterFlush(m_paneInstanceID);
-    storeLeftBehindEdits();
+    m_richEditor->setDelegate(nullptr);
+    PaneCloser::close({m_noteUseCase, m_revisionUseCase, m_paneInstanceID, std::move(m_richEditor),
+                       std::move(m_replacedDocuments),
+                       m_note ? std::optional(openDocument()) : std::nullopt, m_staged,
+                       m_pageShowsOpenNote, m_shownLoad, m_clock, pageAnswerBound});
 }
 
-void EditorViewModel::storeLeftBehindEdits()
-{
-    if (!m_note || !m_staged)
-        return;
-    const QFuture<void> write =
-        StorageExecutor::attempt([notes = m_noteUseCase, revisions = m_revisionUseCase,
-                                  chain = m_saveChain, base = *m_note, edit = *m_staged] {
-            return chain->store(notes, revisions, base, edit, true);
-        }).then([](const StorageOutcome<SaveResult> &outcome) {
-            if (!outcome.succeeded())
-                qCWarning(editorLog)
-                    << "Edits left behind could not be stored:" << outcome.errorMessage;
-        });
-    SaveCoordinator::shared().addPendingWrite(write);
-}
-
-void EditorViewModel::setClock(Clock clock)
+void EditorViewModel::setClock(std::shared_ptr<EditorClock> clock)
 {
     m_clock = std::move(clock);
+    m_history.setClock(m_clock);
+    m_autosave->setClock(m_clock);
 }
 
 void EditorViewModel::setUrlOpener(UrlOpener opener)
@@ -193,7 +105,7 @@ template <typename Field, typename Value> void EditorViewModel::assign(Field &fi
 
 Date EditorViewModel::now() const
 {
-    return m_clock();
+    return m_clock->now();
 }
 
 void EditorViewModel::setTitle(const QString &title)
@@ -203,47 +115,19 @@ void EditorViewModel::setTitle(const QString &title)
 
 void EditorViewModel::setErrorMessage(const std::optional<QString> &message)
 {
+    if (!message)
+        m_errorCause = nullptr;
     assign(m_errorMessage, message);
 }
 
-void EditorViewModel::setShowingFind(bool showing)
+std::optional<AppError::Kind> EditorViewModel::errorKind() const
 {
-    assign(m_isShowingFind, showing);
-}
-
-void EditorViewModel::setFindQuery(const QString &query)
-{
-    assign(m_findQuery, query);
-}
-
-void EditorViewModel::setShowingReplace(bool showing)
-{
-    assign(m_isShowingReplace, showing);
-}
-
-void EditorViewModel::setReplaceText(const QString &text)
-{
-    assign(m_replaceText, text);
-}
-
-void EditorViewModel::setFindCaseSensitive(bool caseSensitive)
-{
-    assign(m_findCaseSensitive, caseSensitive);
+    return StorageExecutor::appErrorKind(m_errorCause);
 }
 
 void EditorViewModel::setShowingOutline(bool showing)
 {
     assign(m_isShowingOutline, showing);
-}
-
-void EditorViewModel::setShowingGoToLine(bool showing)
-{
-    assign(m_isShowingGoToLine, showing);
-}
-
-void EditorViewModel::setGoToLineInput(const QString &input)
-{
-    assign(m_goToLineInput, input);
 }
 
 void EditorViewModel::setPdfPreviewURL(const std::optional<QString> &path)
@@ -256,7 +140,7 @@ std::optional<Note> EditorViewModel::note() const
     if (!m_note || !m_staged)
         return m_note;
     try {
-        return materialize(*m_note, *m_staged);
+        return m_staged->appliedTo(*m_note);
     } catch (const std::exception &) {
         return m_note;
     }
@@ -267,8 +151,17 @@ Date EditorViewModel::baseUpdatedAt() const
     return m_saveChain->expectedUpdatedAt();
 }
 
-void EditorViewModel::showError(const QString &message)
+std::optional<UnstoredEdits> EditorViewModel::unstoredEdits() const
 {
+    if (!m_note || !m_staged || m_preservedGeneration == m_stagedGeneration)
+        return std::nullopt;
+    return UnstoredEdits{m_paneInstanceID, m_note->id, m_staged->title,
+                         m_errorMessage.value_or(unstoredMessage())};
+}
+
+void EditorViewModel::showError(const QString &message, std::exception_ptr cause)
+{
+    m_errorCause = std::move(cause);
     assign(m_errorMessage, message);
 }
 
@@ -323,6 +216,14 @@ QFuture<void> EditorViewModel::flushStaged()
         .unwrap();
 }
 
+QFuture<void> EditorViewModel::flushForCoordinator()
+{
+    return flushStaged()
+        .then(this, [this] { return preserveRefusedEdits(); })
+        .unwrap()
+        .then([](bool) {});
+}
+
 bool EditorViewModel::editsFailedToStore() const
 {
     return m_note && m_staged && !m_externalConflict;
@@ -330,18 +231,20 @@ bool EditorViewModel::editsFailedToStore() const
 
 QFuture<bool> EditorViewModel::preserveRefusedEdits()
 {
-    if (!m_note || !m_staged || !m_externalConflict)
+    if (!m_note || !m_staged || !m_externalConflict || m_preservedGeneration == m_stagedGeneration)
         return QtFuture::makeReadyFuture(true);
+    const quint64 generation = m_stagedGeneration;
     return StorageExecutor::attempt(
                [revisions = m_revisionUseCase, base = *m_note, edit = *m_staged] {
-                   revisions.createSnapshot(materialize(base, edit),
+                   revisions.createSnapshot(edit.appliedTo(base),
                                             NoteRevisionReason::beforeConflictResolution);
                })
-        .then(this, [this](const StorageOutcome<std::monostate> &outcome) {
+        .then(this, [this, generation](const StorageOutcome<std::monostate> &outcome) {
             if (!outcome.succeeded()) {
-                showError(outcome.errorMessage);
+                showFailure(outcome);
                 return false;
             }
+            m_preservedGeneration = generation;
             return true;
         });
 }
@@ -350,12 +253,13 @@ QFuture<void> EditorViewModel::fetchAndApply(const std::optional<QUuid> &noteID,
                                              quint64 loadGeneration)
 {
     if (!noteID) {
+        retireOpenNote();
         clearPane();
         return done();
     }
     return StorageExecutor::attempt([notes = m_noteUseCase, id = *noteID] {
                const std::optional<Note> note = notes.note(id);
-               return note ? std::optional<PreparedNote>(prepare(*note)) : std::nullopt;
+               return note ? std::optional(PreparedNote::prepare(*note)) : std::nullopt;
            })
         .then(this,
               [this, loadGeneration](const StorageOutcome<std::optional<PreparedNote>> &outcome) {
@@ -363,32 +267,63 @@ QFuture<void> EditorViewModel::fetchAndApply(const std::optional<QUuid> &noteID,
                       return done();
                   // The open note stays open and registered, so its edits are still flushed.
                   if (!outcome.succeeded()) {
-                      showError(outcome.errorMessage);
+                      showFailure(outcome);
                       return done();
                   }
-                  // The page may have reported an edit of the old note while the new one was
-                  // being read; nobody will show it again, so it is stored on its own.
-                  if (m_stagedGeneration != m_submittedGeneration)
-                      storeLeftBehindEdits();
-                  // Writes of the old note keep their chain; the next note starts its own.
-                  m_saveChain = std::make_shared<SaveChain>();
+                  retireOpenNote();
                   if (!*outcome.value) {
                       clearPane();
                       return done();
                   }
                   const PreparedNote &prepared = **outcome.value;
                   resetPerNoteState();
-                  applyPrepared(prepared, true);
+                  m_history.noteOpened(prepared.note.id);
+                  // Tag edits made as soon as the note shows go to this note.
+                  const QFuture<void> tagsLoaded = m_tags.load(prepared.note.id);
+                  applyPrepared(prepared);
                   registerFlush();
-                  return loadTags(prepared.note.id, loadGeneration);
+                  return tagsLoaded;
               })
         .unwrap();
+}
+
+void EditorViewModel::retireOpenNote()
+{
+    // The page may have reported an edit of the open note after the last flush; nobody will
+    // show it again, so it is stored on its own.
+    if (m_stagedGeneration != m_submittedGeneration)
+        storeLeftBehindEdits();
+    if (m_note && m_pageShowsOpenNote)
+        m_replacedDocuments.insert(m_shownLoad, openDocument());
+    m_pageShowsOpenNote = false;
+    m_saveChain = std::make_shared<NoteSaveChain>();
+}
+
+PageDocument EditorViewModel::openDocument() const
+{
+    return {*m_note, stagedTitle(), m_saveChain};
+}
+
+void EditorViewModel::storeLeftBehindEdits()
+{
+    if (!m_note || !m_staged)
+        return;
+    ClosedPaneWrite{m_noteUseCase, m_revisionUseCase, m_paneInstanceID, openDocument(), *m_staged}
+        .submit();
+}
+
+void EditorViewModel::showInPage(const EditorDocument &document, bool isOpenNote)
+{
+    m_shownLoad = m_richEditor->load(document);
+    m_pageShowsOpenNote = isOpenNote;
 }
 
 void EditorViewModel::clearPane()
 {
     SaveCoordinator::shared().unregisterFlush(m_paneInstanceID);
     resetPerNoteState();
+    m_history.noteOpened(std::nullopt);
+    m_tags.load(std::nullopt);
     m_note.reset();
     setStaged(std::nullopt);
     ++m_stagedGeneration;
@@ -396,33 +331,22 @@ void EditorViewModel::clearPane()
     m_pendingLoad.reset();
     m_lastDocument.reset();
     m_lastPlainText.clear();
-    m_saveChain->setBodyToPreserve(std::nullopt);
     assign(m_title, QString());
     assign(m_svgText, QString());
     if (m_isEditorReady)
-        m_richEditor->load(EditorDocument::fromPlainText(QString()));
+        showInPage(EditorDocument::fromPlainText(QString()), false);
 }
 
 void EditorViewModel::resetPerNoteState()
 {
-    m_lastRevisionSnapshotAt.reset();
-    m_tagsLoaded = false;
-    assign(m_noteTags, QList<Tag>());
-    assign(m_revisions, QList<NoteRevision>());
     assign(m_externalConflict, false);
-    assign(m_isShowingFind, false);
-    assign(m_findQuery, QString());
-    assign(m_isShowingReplace, false);
-    assign(m_replaceText, QString());
-    assign(m_findStatusMessage, std::nullopt);
-    assign(m_isShowingGoToLine, false);
-    assign(m_goToLineInput, QString());
+    m_find.reset();
     assign(m_pdfPreviewURL, std::nullopt);
     assign(m_headingOutline, QList<HeadingOutlineItem>());
 }
 
 // Shows a note as stored without staging anything: opening or restoring a note never writes it.
-void EditorViewModel::applyPrepared(const PreparedNote &prepared, bool isLoad)
+void EditorViewModel::applyPrepared(const PreparedNote &prepared)
 {
     const Note &note = prepared.note;
     m_note = note;
@@ -431,49 +355,33 @@ void EditorViewModel::applyPrepared(const PreparedNote &prepared, bool isLoad)
     ++m_stagedGeneration;
     m_submittedGeneration = m_stagedGeneration;
     m_saveChain->setExpectedUpdatedAt(note.updatedAt);
-    m_saveChain->setBodyToPreserve(prepared.bodyDecoded ? std::nullopt : std::optional<Note>(note));
+    m_saveChain->setBodyToPreserve(prepared.bodyDecoded ? std::nullopt : std::optional(note));
     assign(m_title, note.title);
     m_lastPlainText = note.plainText;
-    if (isLoad)
-        m_lastRevisionSnapshotAt = now();
     if (note.kind == NoteKind::diagram) {
         m_lastDocument.reset();
         m_pendingLoad.reset();
         assign(m_svgText, prepared.svgText);
         if (m_isEditorReady)
-            m_richEditor->load(EditorDocument::fromPlainText(QString()));
+            showInPage(EditorDocument::fromPlainText(QString()), false);
         return;
     }
     assign(m_svgText, QString());
     m_lastDocument = prepared.document;
     if (m_isEditorReady) {
         m_pendingLoad.reset();
-        m_richEditor->load(*m_lastDocument);
+        showInPage(*m_lastDocument, true);
     } else {
         m_pendingLoad = note;
     }
 }
 
-QFuture<void> EditorViewModel::loadTags(const QUuid &noteID, quint64 loadGeneration)
-{
-    return StorageExecutor::attempt([tags = m_tagUseCase, noteID] { return tags.tags(noteID); })
-        .then(this, [this, noteID, loadGeneration](const StorageOutcome<QList<Tag>> &outcome) {
-            if (loadGeneration != m_loadGeneration || !m_note || m_note->id != noteID)
-                return;
-            if (!outcome.succeeded()) {
-                showError(outcome.errorMessage);
-                return;
-            }
-            m_tagsLoaded = true;
-            assign(m_noteTags, *outcome.value);
-        });
-}
-
 void EditorViewModel::registerFlush()
 {
+    const QPointer<EditorViewModel> pane(this);
     SaveCoordinator::shared().registerFlush(
-        m_paneInstanceID,
-        [pane = QPointer<EditorViewModel>(this)] { return pane ? pane->saveNow() : done(); });
+        m_paneInstanceID, [pane] { return pane ? pane->flushForCoordinator() : done(); },
+        [pane] { return pane ? pane->unstoredEdits() : std::nullopt; });
 }
 
 QFuture<void> EditorViewModel::saveNow()
@@ -487,9 +395,26 @@ QFuture<void> EditorViewModel::takePageChanges(std::function<QFuture<void>()> ne
     auto taken = std::make_shared<QPromise<void>>();
     QFuture<void> future = taken->future();
     taken->start();
-    m_richEditor->flushPendingChanges([taken] { taken->finish(); });
+    auto answered = std::make_shared<bool>(false);
+    const auto finish = [taken, answered] {
+        if (!std::exchange(*answered, true))
+            taken->finish();
+    };
+    m_richEditor->flushPendingChanges(
+        [pane = QPointer<EditorViewModel>(this), askedAt = m_shownLoad, finish] {
+            // Every change of a document replaced before this question has arrived by now.
+            if (pane)
+                pane->m_replacedDocuments.removeIf(
+                    [askedAt](const auto &entry) { return entry.key() < askedAt; });
+            finish();
+        });
     if (future.isFinished())
         return next();
+    m_clock->callAfter(pageAnswerBound, this, [answered, finish] {
+        if (!*answered)
+            qCWarning(editorLog) << "editor page did not hand over its last edit in time";
+        finish();
+    });
     return future.then(this, std::move(next)).unwrap();
 }
 
@@ -521,70 +446,69 @@ QFuture<void> EditorViewModel::persist()
         Q_EMIT changed();
     // The storage thread runs saves in the order they were made, and each one expects the
     // update time the one before it wrote.
-    m_lastSave =
-        StorageExecutor::attempt([notes = m_noteUseCase, revisions = m_revisionUseCase,
-                                  chain = m_saveChain, base = *m_note, edit = *m_staged] {
-            return chain->store(notes, revisions, base, edit, false);
-        })
-            .then(this,
-                  [this, generation](const StorageOutcome<SaveResult> &outcome) {
-                      if (!outcome.succeeded()) {
-                          showError(outcome.errorMessage);
-                          endSave();
-                          return done();
-                      }
-                      return finishSave(generation, outcome.value->written, outcome.value->note);
-                  })
-            .unwrap();
+    m_lastSave = StorageExecutor::attempt([notes = m_noteUseCase, revisions = m_revisionUseCase,
+                                           chain = m_saveChain, base = *m_note, edit = *m_staged] {
+                     return chain->store(notes, revisions, base, edit, false);
+                 })
+                     .then(this,
+                           [this, generation, chain = m_saveChain](
+                               const StorageOutcome<NoteSaveChain::Result> &outcome) {
+                               if (!outcome.succeeded()) {
+                                   showFailure(outcome);
+                                   endSave();
+                                   return done();
+                               }
+                               return finishSave(generation, chain, *outcome.value);
+                           })
+                     .unwrap();
     return m_lastSave;
 }
 
-QFuture<void> EditorViewModel::finishSave(quint64 generation, bool written, const Note &stored)
+QFuture<void> EditorViewModel::finishSave(quint64 generation,
+                                          const std::shared_ptr<NoteSaveChain> &chain,
+                                          const NoteSaveChain::Result &result)
 {
-    if (!written) {
-        assign(m_externalConflict, true);
+    // A save of a note or version the pane has left changes nothing in what it shows now.
+    const bool stillShown = chain == m_saveChain;
+    if (result.outcome == NoteSaveChain::Outcome::refused) {
+        if (stillShown)
+            assign(m_externalConflict, true);
         endSave();
         return done();
     }
-    if (m_note && m_note->id == stored.id) {
-        m_note = stored;
-        // Edits staged while this save ran are still to be stored.
-        if (generation == m_stagedGeneration)
-            setStaged(std::nullopt);
+    if (result.outcome == NoteSaveChain::Outcome::recreated)
+        showError(recreatedMessage());
+    Q_EMIT noteUpdated(result.note);
+    if (!stillShown) {
+        endSave();
+        return done();
     }
+    if (result.outcome == NoteSaveChain::Outcome::recreated)
+        adoptRecreatedNote(result.note);
+    m_note = result.note;
+    // Edits staged while this save ran are still to be stored.
+    if (generation == m_stagedGeneration)
+        setStaged(std::nullopt);
     assign(m_externalConflict, false);
-    if (onNoteUpdated)
-        onNoteUpdated(stored);
-    return takePeriodicSnapshotIfNeeded(stored).then(this, [this] { endSave(); });
+    return m_history.takePeriodicSnapshotIfNeeded(result.note).then(this, [this] { endSave(); });
+}
+
+// The open note was deleted elsewhere and its edits became a new note, which the pane now shows
+// and stores into.
+void EditorViewModel::adoptRecreatedNote(const Note &note)
+{
+    m_history.noteOpened(note.id);
+    m_tags.load(note.id);
+    for (PageDocument &document : m_replacedDocuments) {
+        if (document.base.id == m_note->id)
+            document.base = note;
+    }
 }
 
 void EditorViewModel::endSave()
 {
     if (--m_savesInFlight == 0)
         Q_EMIT changed();
-}
-
-QFuture<void> EditorViewModel::takePeriodicSnapshotIfNeeded(const Note &stored)
-{
-    const std::optional<Date> previous = m_lastRevisionSnapshotAt;
-    const double elapsed =
-        previous ? now().secondsSince(*previous) : std::numeric_limits<double>::infinity();
-    if (elapsed < NoteRevisionUseCase::periodicSnapshotInterval)
-        return done();
-    // Moved now, so a save finishing before this snapshot does not take another one.
-    const Date started = now();
-    m_lastRevisionSnapshotAt = started;
-    return StorageExecutor::attempt([revisions = m_revisionUseCase, stored] {
-               revisions.createSnapshot(stored, NoteRevisionReason::periodicEdit);
-           })
-        .then(this, [this, previous, started](const StorageOutcome<std::monostate> &outcome) {
-            if (!outcome.succeeded())
-                showError(outcome.errorMessage);
-            // A note opened meanwhile keeps the time of its own opening.
-            if (m_lastRevisionSnapshotAt != started)
-                return;
-            m_lastRevisionSnapshotAt = outcome.succeeded() ? std::optional(now()) : previous;
-        });
 }
 
 void EditorViewModel::setStaged(std::optional<StagedEdit> edit)
@@ -632,7 +556,7 @@ void EditorViewModel::updateSVGText(const QString &svgText)
     stage({m_title, std::nullopt, svgText.toUtf8(), QString()});
 }
 
-// Commands, zoom, find and replace
+// Commands, zoom and status figures
 
 void EditorViewModel::applyCommand(const QString &name, const std::optional<QVariantMap> &args)
 {
@@ -675,106 +599,6 @@ void EditorViewModel::applyColorScheme(bool isDark)
         m_richEditor->setTheme(isDark);
 }
 
-void EditorViewModel::toggleFind()
-{
-    assign(m_isShowingFind, !m_isShowingFind);
-    if (m_isShowingFind)
-        return;
-    assign(m_findQuery, QString());
-    assign(m_isShowingReplace, false);
-    assign(m_findStatusMessage, std::nullopt);
-}
-
-void EditorViewModel::toggleReplace()
-{
-    assign(m_isShowingFind, true);
-    assign(m_isShowingReplace, !m_isShowingReplace);
-    assign(m_findStatusMessage, std::nullopt);
-}
-
-void EditorViewModel::findNext(bool backwards)
-{
-    if (m_findQuery.isEmpty())
-        return;
-    assign(m_findStatusMessage, std::nullopt);
-    searchPage(m_findQuery, backwards, m_findCaseSensitive);
-}
-
-void EditorViewModel::find(const QString &text)
-{
-    if (text.isEmpty())
-        return;
-    assign(m_findQuery, text);
-    searchPage(text, false, false);
-}
-
-void EditorViewModel::searchPage(const QString &text, bool backwards, bool caseSensitive)
-{
-    m_richEditor->find(text, backwards, caseSensitive,
-                       [pane = QPointer<EditorViewModel>(this)](bool matchFound) {
-                           if (pane)
-                               pane->assign(pane->m_findHasNoMatch, !matchFound);
-                       });
-}
-
-void EditorViewModel::replaceCurrent()
-{
-    if (m_findQuery.isEmpty())
-        return;
-    m_richEditor->replaceCurrentMatch(m_findQuery, m_replaceText, m_findCaseSensitive,
-                                      [pane = QPointer<EditorViewModel>(this)](int) {
-                                          if (pane)
-                                              pane->findNext(false);
-                                      });
-}
-
-void EditorViewModel::replaceAll()
-{
-    if (m_findQuery.isEmpty())
-        return;
-    const QString noMatch = QStringLiteral("일치하는 항목이 없습니다.");
-    if (countMatches(m_findQuery, m_lastPlainText, m_findCaseSensitive) < 1) {
-        assign(m_findStatusMessage, noMatch);
-        return;
-    }
-    assign(m_findStatusMessage, std::nullopt);
-    // The page reports how many it replaced; that count, not a guess from the last plain
-    // text, is what the user is told.
-    m_richEditor->replaceAll(m_findQuery, m_replaceText, m_findCaseSensitive,
-                             [pane = QPointer<EditorViewModel>(this), noMatch](int replaced) {
-                                 if (!pane)
-                                     return;
-                                 pane->assign(pane->m_findStatusMessage,
-                                              replaced > 0 ? QString::number(replaced) +
-                                                                 QStringLiteral("건 바꿨습니다.")
-                                                           : noMatch);
-                             });
-}
-
-void EditorViewModel::toggleGoToLine()
-{
-    assign(m_isShowingGoToLine, !m_isShowingGoToLine);
-    if (!m_isShowingGoToLine)
-        assign(m_goToLineInput, QString());
-}
-
-void EditorViewModel::goToLine()
-{
-    // Anchored at the very end: "$" alone would let a trailing line break through.
-    static const QRegularExpression wholeNumber(
-        QRegularExpression::anchoredPattern(QStringLiteral("[ \\t]*([+-]?[0-9]+)[ \\t]*")));
-    const QRegularExpressionMatch match = wholeNumber.match(m_goToLineInput);
-    if (!match.hasMatch())
-        return;
-    bool ok = false;
-    const qint64 line = match.captured(1).toLongLong(&ok);
-    if (!ok || line < 1)
-        return;
-    applyCommand(QStringLiteral("goToLine"), QVariantMap{{QStringLiteral("line"), line}});
-    assign(m_isShowingGoToLine, false);
-    assign(m_goToLineInput, QString());
-}
-
 qsizetype EditorViewModel::characterCount() const
 {
     return Graphemes::count(m_lastPlainText);
@@ -804,143 +628,7 @@ qsizetype EditorViewModel::countWords(const QString &text)
     return words;
 }
 
-qsizetype EditorViewModel::countMatches(const QString &query, const QString &text,
-                                        bool caseSensitive)
-{
-    if (query.isEmpty())
-        return 0;
-    // Composed and decomposed spellings of a letter count as the same text.
-    QString needle = query.normalized(QString::NormalizationForm_C);
-    QString haystack = text.normalized(QString::NormalizationForm_C);
-    if (!caseSensitive) {
-        needle = needle.toLower();
-        haystack = haystack.toLower();
-    }
-    qsizetype count = 0;
-    qsizetype from = 0;
-    while ((from = haystack.indexOf(needle, from)) != -1) {
-        ++count;
-        from += needle.size();
-    }
-    return count;
-}
-
-// Tags, revisions and the AI assistant's hooks
-
-bool EditorViewModel::tagsEditable()
-{
-    if (!m_note)
-        return false;
-    // Storing a list built before the note's tags arrived would drop the tags it already has.
-    if (!m_tagsLoaded) {
-        showError(tagsNotLoadedMessage());
-        // The tags are asked for again, so that a fetch that failed does not block tag edits
-        // until the note is reopened.
-        loadTags(m_note->id, m_loadGeneration);
-        return false;
-    }
-    return true;
-}
-
-QFuture<void> EditorViewModel::addTag(const Tag &tag)
-{
-    if (!tagsEditable())
-        return done();
-    const auto sameTag = [&tag](const Tag &other) { return other.id == tag.id; };
-    if (std::any_of(m_noteTags.cbegin(), m_noteTags.cend(), sameTag))
-        return done();
-    m_noteTags.append(tag);
-    Q_EMIT changed();
-    return saveTags(m_note->id);
-}
-
-QFuture<void> EditorViewModel::createAndAddTag(const QString &name)
-{
-    if (!tagsEditable())
-        return done();
-    const QUuid noteID = m_note->id;
-    return StorageExecutor::attempt(
-               [tags = m_tagUseCase, name] { return tags.findOrCreateTag(name); })
-        .then(this,
-              [this, noteID](const StorageOutcome<Tag> &outcome) {
-                  if (!outcome.succeeded()) {
-                      showError(outcome.errorMessage);
-                      return done();
-                  }
-                  const Tag &tag = *outcome.value;
-                  if (m_note && m_note->id == noteID && m_tagsLoaded)
-                      return addTag(tag);
-                  // The pane moved on meanwhile: the tag still goes to the note it was made for.
-                  return StorageExecutor::attempt([tags = m_tagUseCase, noteID, tag] {
-                             QList<QUuid> ids;
-                             for (const Tag &linked : tags.tags(noteID))
-                                 ids.append(linked.id);
-                             if (!ids.contains(tag.id)) {
-                                 ids.append(tag.id);
-                                 tags.replaceTags(noteID, ids);
-                             }
-                         })
-                      .then(this, [this](const StorageOutcome<std::monostate> &stored) {
-                          if (!stored.succeeded())
-                              showError(stored.errorMessage);
-                          else if (onTagsChanged)
-                              onTagsChanged();
-                      });
-              })
-        .unwrap();
-}
-
-QFuture<void> EditorViewModel::removeTag(const Tag &tag)
-{
-    if (!tagsEditable())
-        return done();
-    if (m_noteTags.removeIf([&tag](const Tag &other) { return other.id == tag.id; }) > 0)
-        Q_EMIT changed();
-    return saveTags(m_note->id);
-}
-
-QFuture<void> EditorViewModel::saveTags(const QUuid &noteID)
-{
-    QList<QUuid> ids;
-    for (const Tag &tag : std::as_const(m_noteTags))
-        ids.append(tag.id);
-    return StorageExecutor::attempt(
-               [tags = m_tagUseCase, noteID, ids] { tags.replaceTags(noteID, ids); })
-        .then(this,
-              [this, noteID](const StorageOutcome<std::monostate> &outcome) {
-                  if (outcome.succeeded()) {
-                      if (onTagsChanged)
-                          onTagsChanged();
-                      return done();
-                  }
-                  showError(outcome.errorMessage);
-                  // Show what storage holds, not the change it refused.
-                  return StorageExecutor::attempt(
-                             [tags = m_tagUseCase, noteID] { return tags.tags(noteID); })
-                      .then(this, [this, noteID](const StorageOutcome<QList<Tag>> &stored) {
-                          if (stored.succeeded() && m_note && m_note->id == noteID)
-                              assign(m_noteTags, *stored.value);
-                      });
-              })
-        .unwrap();
-}
-
-QFuture<void> EditorViewModel::loadRevisions()
-{
-    if (!m_note)
-        return done();
-    const QUuid noteID = m_note->id;
-    return StorageExecutor::attempt(
-               [revisions = m_revisionUseCase, noteID] { return revisions.revisions(noteID); })
-        .then(this, [this, noteID](const StorageOutcome<QList<NoteRevision>> &outcome) {
-            if (!outcome.succeeded()) {
-                showError(outcome.errorMessage);
-                return;
-            }
-            if (m_note && m_note->id == noteID)
-                assign(m_revisions, *outcome.value);
-        });
-}
+// Revisions and the AI assistant's hooks
 
 QFuture<void> EditorViewModel::snapshotStaged(NoteRevisionReason reason, bool movesSnapshotTime)
 {
@@ -958,25 +646,12 @@ QFuture<void> EditorViewModel::snapshotTaken(NoteRevisionReason reason, bool mov
     const Note base = *m_note;
     const std::optional<StagedEdit> edit = m_staged;
     return storeStaged()
-        .then(
-            this,
-            [this, base, edit, reason, movesSnapshotTime] {
-                return StorageExecutor::attempt([revisions = m_revisionUseCase, base, edit,
-                                                 reason] {
-                           revisions.createSnapshot(edit ? materialize(base, *edit) : base, reason);
-                       })
-                    .then(this,
-                          [this, movesSnapshotTime](const StorageOutcome<std::monostate> &outcome) {
-                              if (!outcome.succeeded()) {
-                                  showError(outcome.errorMessage);
-                                  return done();
-                              }
-                              if (movesSnapshotTime)
-                                  m_lastRevisionSnapshotAt = now();
-                              return loadRevisions();
-                          })
-                    .unwrap();
-            })
+        .then(this,
+              [this, base, edit, reason, movesSnapshotTime] {
+                  return m_history.snapshot(base, edit, reason, movesSnapshotTime)
+                      .then(this, [this](bool taken) { return taken ? m_history.load() : done(); })
+                      .unwrap();
+              })
         .unwrap();
 }
 
@@ -1000,9 +675,7 @@ QFuture<void> EditorViewModel::restoreRevision(const NoteRevision &revision)
               [this, revisionID](bool left) {
                   if (!left)
                       return done();
-                  return StorageExecutor::attempt([revisions = m_revisionUseCase, revisionID] {
-                             return prepare(revisions.restore(revisionID));
-                         })
+                  return m_history.restore(revisionID)
                       .then(this,
                             [this](const StorageOutcome<PreparedNote> &outcome) {
                                 return applyRestored(outcome);
@@ -1015,30 +688,32 @@ QFuture<void> EditorViewModel::restoreRevision(const NoteRevision &revision)
 QFuture<void> EditorViewModel::applyRestored(const StorageOutcome<PreparedNote> &outcome)
 {
     if (!outcome.succeeded()) {
-        showError(outcome.errorMessage);
+        showFailure(outcome);
         return done();
     }
     const PreparedNote &prepared = *outcome.value;
     if (m_note && m_note->id == prepared.note.id) {
-        applyPrepared(prepared, false);
+        retireOpenNote();
+        applyPrepared(prepared);
         assign(m_externalConflict, false);
     }
-    if (onNoteUpdated)
-        onNoteUpdated(prepared.note);
-    return loadRevisions();
+    Q_EMIT noteUpdated(prepared.note);
+    return m_history.load();
 }
 
 QFuture<void> EditorViewModel::createNote(const QString &title, const QString &text)
 {
-    const std::optional<QUuid> folderID = m_note ? m_note->folderID : std::nullopt;
-    return StorageExecutor::attempt([notes = m_noteUseCase, folderID, title, text] {
-               const Note created = notes.createNote(folderID);
+    const std::optional<QUuid> openID = m_note ? std::optional(m_note->id) : std::nullopt;
+    return StorageExecutor::attempt([notes = m_noteUseCase, openID, title, text] {
+               // The open note's folder as stored now: it may have been moved since it was opened.
+               const std::optional<Note> open = openID ? notes.note(*openID) : std::nullopt;
+               const Note created = notes.createNote(open ? open->folderID : std::nullopt);
                notes.save(NoteUseCase::updatedNote(created, title,
                                                    EditorDocument::fromPlainText(text), text));
            })
         .then(this, [this](const StorageOutcome<std::monostate> &outcome) {
             if (!outcome.succeeded())
-                showError(outcome.errorMessage);
+                showFailure(outcome);
         });
 }
 
@@ -1052,7 +727,7 @@ void EditorViewModel::editorBridgeDidBecomeReady(EditorBridge *)
     if (!m_pendingLoad)
         return;
     // A text note waiting here was applied with its document, decoded off the GUI thread.
-    m_richEditor->load(*m_lastDocument);
+    showInPage(*m_lastDocument, true);
     m_pendingLoad.reset();
 }
 
@@ -1060,7 +735,7 @@ void EditorViewModel::editorBridgeDidChangeDocument(EditorBridge *, const Editor
                                                     const QString &plainText)
 {
     // A diagram's body is its SVG; the empty page beside it has nothing to store.
-    if (!m_note || m_note->kind == NoteKind::diagram)
+    if (!m_note || !m_pageShowsOpenNote)
         return;
     // The page echoing the note it was given is no edit. Only then is the document compared,
     // so a keystroke costs the same in a long note as in a short one.
@@ -1070,6 +745,30 @@ void EditorViewModel::editorBridgeDidChangeDocument(EditorBridge *, const Editor
     m_lastDocument = document;
     m_lastPlainText = plainText;
     stage({m_title, document, QByteArray(), plainText});
+}
+
+void EditorViewModel::editorBridgeDidChangeReplacedDocument(EditorBridge *, quint64 loadNumber,
+                                                            const EditorDocument &document,
+                                                            const QString &plainText)
+{
+    const auto replaced = m_replacedDocuments.constFind(loadNumber);
+    if (replaced == m_replacedDocuments.cend()) {
+        // An empty page or a diagram's blank page: no note owns what was typed there.
+        qCWarning(editorLog) << "change of a replaced document that belongs to no note dropped";
+        return;
+    }
+    ClosedPaneWrite{m_noteUseCase, m_revisionUseCase, m_paneInstanceID, *replaced,
+                    StagedEdit{replaced->title, document, QByteArray(), plainText}}
+        .submit(this, [this](const StorageOutcome<NoteSaveChain::Result> &outcome) {
+            if (!outcome.succeeded()) {
+                showFailure(outcome);
+                return;
+            }
+            if (outcome.value->outcome == NoteSaveChain::Outcome::recreated)
+                showError(recreatedMessage());
+            if (outcome.value->outcome != NoteSaveChain::Outcome::refused)
+                Q_EMIT noteUpdated(outcome.value->note);
+        });
 }
 
 void EditorViewModel::editorBridgeDidChangeHeadings(EditorBridge *,
@@ -1092,50 +791,18 @@ void EditorViewModel::editorBridgeOpenExternalLink(EditorBridge *, const QUrl &u
 void EditorViewModel::editorBridgeSaveAttachment(EditorBridge *,
                                                  const SaveAttachmentPayload &attachment)
 {
-    StorageExecutor::attempt([storage = m_attachmentStorage, attachment] {
-        const QString path =
-            storage.save(attachment.attachmentId, attachment.fileName, attachment.base64Data);
-        AttachmentOpenPolicy::removeExecutePermissions(path);
-    }).then(this, [this](const StorageOutcome<std::monostate> &outcome) {
-        if (!outcome.succeeded())
-            showError(outcome.errorMessage);
-    });
+    m_attachments.save(attachment);
 }
 
 void EditorViewModel::editorBridgeOpenAttachment(EditorBridge *,
                                                  const OpenAttachmentPayload &attachment)
 {
-    struct Located
-    {
-        QString path;
-        bool isPDF = false;
-        std::optional<QString> refusal;
-    };
-    StorageExecutor::attempt([storage = m_attachmentStorage, attachment] {
-        Located located;
-        located.path = storage.url(attachment.attachmentId, attachment.fileName);
-        located.isPDF = QFileInfo(located.path).suffix().toLower() == QStringLiteral("pdf");
-        if (!located.isPDF)
-            located.refusal = AttachmentOpenPolicy::refusal(located.path);
-        return located;
-    }).then(this, [this](const StorageOutcome<Located> &outcome) {
-        if (!outcome.succeeded()) {
-            showError(outcome.errorMessage);
-            return;
-        }
-        const Located &located = *outcome.value;
-        if (located.isPDF)
-            assign(m_pdfPreviewURL, located.path);
-        else if (located.refusal)
-            showError(*located.refusal);
-        else
-            m_urlOpener(QUrl::fromLocalFile(located.path));
-    });
+    m_attachments.open(attachment);
 }
 
 void EditorViewModel::editorBridgeDidReportError(EditorBridge *, const QString &message)
 {
-    assign(m_errorMessage, message);
+    showError(message);
 }
 
 } // namespace mossleaf

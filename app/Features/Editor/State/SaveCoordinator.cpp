@@ -2,43 +2,111 @@
 
 #include <QFutureWatcher>
 #include <QPromise>
-#include <memory>
+#include <QSet>
 
 namespace mossleaf {
 
 namespace {
 
-using Step = std::function<QFuture<void>()>;
-
-// Starts each step once the previous one has finished, whether it succeeded or was cancelled,
-// so one pane that went away does not stop the others from being stored.
-void runFrom(QObject *context, std::shared_ptr<QList<Step>> steps, qsizetype index,
-             std::shared_ptr<QPromise<void>> done)
+QString timeLimitMessage()
 {
-    if (index >= steps->size()) {
-        done->finish();
-        return;
-    }
-    auto *watcher = new QFutureWatcher<void>(context);
-    QObject::connect(watcher, &QFutureWatcher<void>::finished, context,
-                     [context, watcher, steps, index, done] {
-                         watcher->deleteLater();
-                         runFrom(context, steps, index + 1, done);
-                     });
-    watcher->setFuture((*steps)[index]());
+    return QStringLiteral("제한 시간 안에 저장을 마치지 못했습니다.");
 }
 
-// Finishes once the last step has.
-QFuture<void> runInOrder(QObject *context, std::shared_ptr<QList<Step>> steps)
+QString unknownOutcomeMessage()
 {
-    auto done = std::make_shared<QPromise<void>>();
-    QFuture<void> finished = done->future();
-    done->start();
-    runFrom(context, std::move(steps), 0, done);
-    return finished;
+    return QStringLiteral("저장되었는지 확인하지 못했습니다.");
+}
+
+// Calls `done` once the future has finished, whether it succeeded or was cancelled.
+template <typename T>
+void whenFinished(const QFuture<T> &future, QObject *context,
+                  std::function<void(const QFuture<T> &)> done)
+{
+    auto *watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcher<T>::finished, context, [watcher, done] {
+        watcher->deleteLater();
+        done(watcher->future());
+    });
+    watcher->setFuture(future);
+}
+
+std::optional<UnstoredEdits> writeResult(const QFuture<std::optional<UnstoredEdits>> &future,
+                                         const UnstoredEdits &edits)
+{
+    if (future.isCanceled() || future.resultCount() == 0)
+        return UnstoredEdits{edits.paneInstanceID, edits.noteID, edits.title,
+                             unknownOutcomeMessage()};
+    return future.result();
 }
 
 } // namespace
+
+// One flushAll: collects what each pane and write reports and finishes once all have, or at
+// the time limit, whichever comes first.
+class SaveCoordinator::Run : public QObject
+{
+public:
+    explicit Run(QObject *parent) : QObject(parent) { m_promise.start(); }
+
+    QFuture<FlushReport> future() { return m_promise.future(); }
+
+    void addPane(const QUuid &id, const FlushAction &flush, const UnstoredQuery &unstored)
+    {
+        m_waitingPanes.insert(id, unstored);
+        whenFinished<void>(flush(), this, [this, id](const QFuture<void> &) {
+            const UnstoredQuery query = m_waitingPanes.take(id);
+            report(query ? query() : std::nullopt);
+            finishIfDone();
+        });
+    }
+
+    void addWrite(quint64 key, const QFuture<std::optional<UnstoredEdits>> &running,
+                  const UnstoredEdits &edits)
+    {
+        m_waitingWrites.insert(key, edits);
+        whenFinished<std::optional<UnstoredEdits>>(
+            running, this, [this, key](const QFuture<std::optional<UnstoredEdits>> &future) {
+                report(writeResult(future, m_waitingWrites.take(key)));
+                finishIfDone();
+            });
+    }
+
+    void timeUp()
+    {
+        for (const UnstoredQuery &query : std::as_const(m_waitingPanes))
+            report(query ? query() : std::nullopt);
+        for (const UnstoredEdits &edits : std::as_const(m_waitingWrites))
+            report(
+                UnstoredEdits{edits.paneInstanceID, edits.noteID, edits.title, timeLimitMessage()});
+        m_waitingPanes.clear();
+        m_waitingWrites.clear();
+        finishIfDone();
+    }
+
+    void finishIfDone()
+    {
+        if (m_finished || !m_waitingPanes.isEmpty() || !m_waitingWrites.isEmpty())
+            return;
+        m_finished = true;
+        m_promise.addResult(m_report);
+        m_promise.finish();
+        deleteLater();
+    }
+
+private:
+    void report(const std::optional<UnstoredEdits> &edits)
+    {
+        if (edits)
+            m_report.unstored.append(*edits);
+    }
+
+    QPromise<FlushReport> m_promise;
+    FlushReport m_report;
+    QHash<QUuid, UnstoredQuery> m_waitingPanes;
+    QHash<quint64, UnstoredEdits> m_waitingWrites;
+    bool m_finished = false;
+};
 
 SaveCoordinator &SaveCoordinator::shared()
 {
@@ -46,46 +114,66 @@ SaveCoordinator &SaveCoordinator::shared()
     return *instance;
 }
 
-SaveCoordinator::SaveCoordinator(QObject *parent) : QObject(parent) {}
-
-void SaveCoordinator::registerFlush(const QUuid &id, FlushAction flush)
+SaveCoordinator::SaveCoordinator(std::shared_ptr<EditorClock> clock, QObject *parent)
+    : QObject(parent), m_clock(std::move(clock))
 {
-    m_pendingFlushes.insert(id, std::move(flush));
+}
+
+void SaveCoordinator::registerFlush(const QUuid &id, FlushAction flush, UnstoredQuery unstored)
+{
+    m_panes.insert(id, {std::move(flush), std::move(unstored)});
 }
 
 void SaveCoordinator::unregisterFlush(const QUuid &id)
 {
-    m_pendingFlushes.remove(id);
+    m_panes.remove(id);
 }
 
-void SaveCoordinator::addPendingWrite(const QFuture<void> &write)
+QFuture<std::optional<UnstoredEdits>> SaveCoordinator::addWrite(UnstoredEdits edits,
+                                                                WriteAction write)
 {
-    dropFinishedWrites();
-    m_pendingWrites.append(write);
+    const quint64 key = ++m_nextWrite;
+    m_writes.insert(key, {std::move(edits), std::move(write), {}, std::nullopt});
+    start(key);
+    return m_writes[key].running;
 }
 
-void SaveCoordinator::dropFinishedWrites()
+void SaveCoordinator::start(quint64 key)
 {
-    m_pendingWrites.removeIf([](const QFuture<void> &future) { return future.isFinished(); });
+    Write &write = m_writes[key];
+    write.failure.reset();
+    write.running = write.action();
+    const quint64 attempt = ++write.attempt;
+    whenFinished<std::optional<UnstoredEdits>>(
+        write.running, this,
+        [this, key, attempt](const QFuture<std::optional<UnstoredEdits>> &future) {
+            const auto found = m_writes.find(key);
+            if (found == m_writes.end() || found->attempt != attempt)
+                return;
+            found->failure = writeResult(future, found->edits);
+            if (!found->failure)
+                m_writes.erase(found);
+        });
 }
 
-QFuture<void> SaveCoordinator::flushAll()
+QFuture<FlushReport> SaveCoordinator::flushAll(std::chrono::milliseconds timeLimit)
 {
-    dropFinishedWrites();
-    if (m_pendingFlushes.isEmpty() && m_pendingWrites.isEmpty())
-        return QtFuture::makeReadyFuture();
-    auto steps = std::make_shared<QList<Step>>();
-    for (const FlushAction &flush : std::as_const(m_pendingFlushes))
-        steps->append(flush);
-    // Writes still running once the flushes are done are waited for one by one.
-    steps->append([this] {
-        dropFinishedWrites();
-        auto writes = std::make_shared<QList<Step>>();
-        for (const QFuture<void> &write : std::as_const(m_pendingWrites))
-            writes->append([write] { return write; });
-        return runInOrder(this, writes);
-    });
-    return runInOrder(this, steps);
+    auto *run = new Run(this);
+    const QFuture<FlushReport> report = run->future();
+    // A flush may register or remove panes; this run keeps the ones registered now.
+    const QHash<QUuid, Pane> panes = m_panes;
+    for (auto pane = panes.cbegin(); pane != panes.cend(); ++pane)
+        run->addPane(pane.key(), pane->flush, pane->unstored);
+    for (const quint64 key : m_writes.keys()) {
+        // A write that failed before is tried again; one still running is waited for.
+        if (m_writes[key].failure)
+            start(key);
+        const Write &write = m_writes[key];
+        run->addWrite(key, write.running, write.edits);
+    }
+    m_clock->callAfter(timeLimit, run, [run] { run->timeUp(); });
+    run->finishIfDone();
+    return report;
 }
 
 } // namespace mossleaf

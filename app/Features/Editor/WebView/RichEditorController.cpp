@@ -229,9 +229,9 @@ void RichEditorController::deliverPendingError()
     m_bridge->reportError(message);
 }
 
-void RichEditorController::load(const EditorDocument &document)
+quint64 RichEditorController::load(const EditorDocument &document)
 {
-    m_bridge->loadDocument(document);
+    return m_bridge->loadDocument(document);
 }
 
 void RichEditorController::applyCommand(const QString &name, const std::optional<QVariantMap> &args)

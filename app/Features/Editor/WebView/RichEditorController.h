@@ -38,7 +38,7 @@ public:
     EditorBridgeDelegate *delegate() const;
     void setDelegate(EditorBridgeDelegate *delegate) override;
 
-    void load(const EditorDocument &document) override;
+    quint64 load(const EditorDocument &document) override;
     void applyCommand(const QString &name,
                       const std::optional<QVariantMap> &args = std::nullopt) override;
     void setTheme(bool isDark) override;

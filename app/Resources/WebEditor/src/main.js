@@ -85,6 +85,10 @@ function postHeadings(doc) {
 // same way.
 let handedOutChanges = 0;
 
+// The native side's number of the document shown; every change carries it, so a change made
+// just before another document replaced this one still reaches the note it belongs to.
+let shownLoad = 0;
+
 // The pending change's payload, no longer pending, or null when there is none.
 function takeChange() {
   if (changeTimer !== null) clearTimeout(changeTimer);
@@ -99,6 +103,7 @@ function takeChange() {
     type: 'doc',
     content: json.content || [],
     plainText: plainText(doc),
+    load: shownLoad,
   };
   handedOutChanges += 1;
   lastChangeCost = performance.now() - started;
@@ -205,9 +210,11 @@ function guarded(action) {
 
 window.MossleafBridge = Object.freeze({
   // Replaces the document and its undo history. null clears the page: the native side could
-  // not encode the document and has reported that already.
-  loadDocument: guarded((input) => {
+  // not encode the document and has reported that already. The change pending for the old
+  // document is posted first, under the old document's number.
+  loadDocument: guarded((input, load) => {
     flushChange();
+    if (Number.isSafeInteger(load) && load >= 0) shownLoad = load;
     try {
       const doc = documentFrom(input);
       loadFailed = false;

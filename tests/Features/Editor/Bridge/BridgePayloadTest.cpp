@@ -63,9 +63,12 @@ TEST(BridgePayloadTest, DocChangedBuildsADocDocument)
     EXPECT_EQ(document.content.size(), 2);
     EXPECT_EQ(document.plainText(), QStringLiteral("안녕\n"));
 
+    EXPECT_FALSE(payload.load);
+
     const DocChangedPayload empty = DocChangedPayload::decode(
-        R"({"schemaVersion":1,"type":"doc","content":[],"plainText":""})");
+        R"({"schemaVersion":1,"type":"doc","content":[],"plainText":"","load":7})");
     EXPECT_TRUE(empty.document().content.isEmpty());
+    EXPECT_EQ(empty.load, 7u);
 }
 
 TEST(BridgePayloadTest, MalformedPayloadsFailWhole)
@@ -94,6 +97,10 @@ TEST(BridgePayloadTest, MalformedPayloadsFailWhole)
          R"({"schemaVersion":1,"type":"doc","content":[{"text":"x"}],"plainText":"x"})"},
         {"docChanged fractional version", docChanged,
          R"({"schemaVersion":1.5,"type":"doc","content":[],"plainText":""})"},
+        {"docChanged negative load", docChanged,
+         R"({"schemaVersion":1,"type":"doc","content":[],"plainText":"","load":-1})"},
+        {"docChanged load as text", docChanged,
+         R"({"schemaVersion":1,"type":"doc","content":[],"plainText":"","load":"1"})"},
         {"headings missing", headings, "{}"},
         {"headings null", headings, R"({"headings":null})"},
         {"heading level text", headings,

@@ -1,9 +1,9 @@
 #include "Features/Editor/State/AutosaveService.h"
+#include "ManualClock.h"
 #include "QtPrinters.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QPromise>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -40,77 +40,85 @@ struct SaveRecorder
     }
 };
 
-TEST(AutosaveServiceTest, DefaultPauseIs600Milliseconds)
+// The service over a clock the test moves, in seconds.
+class AutosaveServiceTest : public testing::Test
+{
+protected:
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    SaveRecorder recorder;
+    AutosaveService service{recorder.action(), pause, clock};
+};
+
+TEST(AutosaveServiceDefaultsTest, DefaultPauseIs600Milliseconds)
 {
     SaveRecorder recorder;
     const AutosaveService service(recorder.action());
     EXPECT_EQ(service.debounceNanoseconds(), 600'000'000u);
 }
 
-TEST(AutosaveServiceTest, BurstOfEditsSavesOnlyTheLastNoteAfterItsOwnPause)
+TEST_F(AutosaveServiceTest, BurstOfEditsSavesOnlyTheLastNoteAfterItsOwnPause)
 {
-    SaveRecorder recorder;
-    AutosaveService service(recorder.action(), pause);
     service.schedule(noteTitled("first"));
-    QTest::qWait(pause / 3);
-    QElapsedTimer sinceSecond;
-    sinceSecond.start();
+    clock->advance(0.1);
     service.schedule(noteTitled("second"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.saved.isEmpty(); }, 2000));
-    // The second scheduling restarted the pause (a coarse timer may end a little early).
-    EXPECT_GE(sinceSecond.elapsed(), qint64(pause * 9 / 10));
-    QTest::qWait(pause * 2);
+    clock->advance(0.29);
+    EXPECT_TRUE(recorder.saved.isEmpty()) << "the second scheduling restarted the pause";
+    clock->advance(0.02);
+    EXPECT_EQ(recorder.saved, QStringList({"second"}));
+    clock->advance(1);
     EXPECT_EQ(recorder.saved, QStringList({"second"}));
     EXPECT_FALSE(service.isPending());
 }
 
-TEST(AutosaveServiceTest, SchedulingDuringARunningSaveSavesAgainAfterAFullPause)
+TEST_F(AutosaveServiceTest, SchedulingDuringARunningSaveSavesAgainAfterAFullPause)
 {
-    SaveRecorder recorder;
-    AutosaveService service(recorder.action(), pause);
     recorder.holdNext = true;
     service.schedule(noteTitled("first"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.heldSave != nullptr; }, 2000));
+    clock->advance(0.3);
+    ASSERT_TRUE(recorder.heldSave);
     service.schedule(noteTitled("second"));
     recorder.heldSave->finish();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.saved.size() == 2; }, 2000));
+    clock->advance(0.29);
+    EXPECT_EQ(recorder.saved, QStringList({"first"}));
+    clock->advance(0.02);
     EXPECT_EQ(recorder.saved, QStringList({"first", "second"}));
 }
 
-TEST(AutosaveServiceTest, FlushSavesTheGivenNoteAtOnceAndDropsTheWaitingOne)
+TEST_F(AutosaveServiceTest, FlushSavesTheGivenNoteAtOnceAndDropsTheWaitingOne)
 {
-    SaveRecorder recorder;
-    AutosaveService service(recorder.action(), pause);
     service.schedule(noteTitled("waiting"));
     const QFuture<void> flushed = service.flush(noteTitled("flushed"));
     EXPECT_TRUE(flushed.isFinished());
     EXPECT_EQ(recorder.saved, QStringList({"flushed"}));
-    QTest::qWait(pause * 2);
+    clock->advance(1);
     EXPECT_EQ(recorder.saved, QStringList({"flushed"}));
 
     service.flush(noteTitled("idle"));
     EXPECT_EQ(recorder.saved, QStringList({"flushed", "idle"}));
 }
 
-TEST(AutosaveServiceTest, CancelDropsTheWaitingSave)
+TEST_F(AutosaveServiceTest, CancelDropsTheWaitingSave)
 {
-    SaveRecorder recorder;
-    AutosaveService service(recorder.action(), pause);
     service.schedule(noteTitled("dropped"));
     service.cancel();
     EXPECT_FALSE(service.isPending());
-    QTest::qWait(pause * 2);
+    clock->advance(1);
     EXPECT_TRUE(recorder.saved.isEmpty());
 }
 
-TEST(AutosaveServiceTest, ReleasedServiceStillSavesOnceWhenThePauseEnds)
+TEST(AutosaveServiceReleaseTest, ReleasedServiceStillSavesOnceWhenThePauseEnds)
 {
+    const auto clock = std::make_shared<ManualClock>();
     SaveRecorder recorder;
-    auto service = std::make_unique<AutosaveService>(recorder.action(), pause);
+    auto service = std::make_unique<AutosaveService>(recorder.action(), pause, clock);
     service->schedule(noteTitled("orphan"));
+    clock->advance(0.1);
     service.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.saved.isEmpty(); }, 2000));
-    QTest::qWait(pause * 2);
+    clock->advance(0.19);
+    EXPECT_TRUE(recorder.saved.isEmpty());
+    clock->advance(0.02);
+    EXPECT_EQ(recorder.saved, QStringList({"orphan"}));
+    clock->advance(1);
     EXPECT_EQ(recorder.saved, QStringList({"orphan"}));
 }
 

@@ -31,7 +31,7 @@ protected:
     Note note;
 };
 
-TEST_F(EditorViewModelHistoryTest, TagEditsStoreTheWholeListAndTellTheWindow)
+TEST_F(EditorViewModelHistoryTest, TagEditsChangeOneLinkAndTellTheWindow)
 {
     const Tag work = tags.findOrCreateTag("Work");
     await((*pane)->addTag(work));
@@ -50,7 +50,8 @@ TEST_F(EditorViewModelHistoryTest, TagEditsStoreTheWholeListAndTellTheWindow)
     EXPECT_EQ(storedTagNames(), QStringList({"개인"}));
 }
 
-TEST_F(EditorViewModelHistoryTest, TagEditsWaitForTheNotesTagsToLoad)
+// A tag edit made before the note's tags have arrived links just that tag.
+TEST_F(EditorViewModelHistoryTest, TagAddedBeforeTheNotesTagsArriveKeepsThem)
 {
     const Tag kept = tags.findOrCreateTag("kept");
     tags.replaceTags(note.id, {kept.id});
@@ -66,9 +67,26 @@ TEST_F(EditorViewModelHistoryTest, TagEditsWaitForTheNotesTagsToLoad)
     await((*fresh)->load(note.id));
     ASSERT_TRUE(early);
     await(*early);
-    EXPECT_TRUE((*fresh)->errorMessage());
-    ASSERT_EQ((*fresh)->noteTags().size(), 1);
-    EXPECT_EQ(storedTagNames(), QStringList({"kept"}));
+    EXPECT_FALSE((*fresh)->errorMessage());
+    EXPECT_EQ(storedTagNames(), QStringList({"kept", "new"}));
+    EXPECT_EQ((*fresh)->noteTags().size(), 2);
+}
+
+// Left adds one tag, right adds another: each stores only its own change.
+TEST_F(EditorViewModelHistoryTest, TwoPanesOnOneNoteKeepEachOthersTags)
+{
+    auto right = paneShowing(note);
+    const Tag a = tags.findOrCreateTag("a");
+    const Tag b = tags.findOrCreateTag("b");
+    await((*pane)->addTag(a));
+    await((*right)->addTag(b));
+    EXPECT_EQ(storedTagNames(), QStringList({"a", "b"}));
+    EXPECT_EQ((*right)->noteTags().size(), 2) << "the pane shows what storage holds";
+
+    await((*pane)->removeTag(a));
+    EXPECT_EQ(storedTagNames(), QStringList({"b"}));
+    await((*pane)->createAndAddTag("c"));
+    EXPECT_EQ(storedTagNames(), QStringList({"b", "c"}));
 }
 
 TEST_F(EditorViewModelHistoryTest, FailedTagChangeShowsWhatIsStored)
@@ -105,7 +123,7 @@ TEST_F(EditorViewModelHistoryTest, SavedVersionHoldsTextTypedWithinThePause)
     ASSERT_EQ((*pane)->revisions().size(), 1);
     EXPECT_EQ((*pane)->revisions().first().reason, NoteRevisionReason::manualSnapshot);
     EXPECT_EQ((*pane)->revisions().first().plainText, "just typed");
-    EXPECT_EQ((*pane)->lastRevisionSnapshotAt(), clock);
+    EXPECT_EQ((*pane)->lastRevisionSnapshotAt(), clock->now());
 
     await((*pane)->snapshotBeforeAIApply());
     // Both revisions may carry the same millisecond, so their order is not asserted here.
@@ -114,7 +132,7 @@ TEST_F(EditorViewModelHistoryTest, SavedVersionHoldsTextTypedWithinThePause)
         listed.append(revision.reason);
     EXPECT_TRUE(listed.contains(NoteRevisionReason::beforeLLMReplace));
     EXPECT_EQ(listed.size(), 2);
-    EXPECT_EQ((*pane)->lastRevisionSnapshotAt(), clock);
+    EXPECT_EQ((*pane)->lastRevisionSnapshotAt(), clock->now());
 }
 
 TEST_F(EditorViewModelHistoryTest, SavedVersionHoldsTheEditThePageHadNotReportedYet)
@@ -127,7 +145,7 @@ TEST_F(EditorViewModelHistoryTest, SavedVersionHoldsTheEditThePageHadNotReported
     EXPECT_EQ((*pane)->revisions().first().plainText, "reported, then one more keystroke");
 }
 
-TEST_F(EditorViewModelHistoryTest, FailedTagFetchIsRetriedWhenATagEditIsRefused)
+TEST_F(EditorViewModelHistoryTest, TagEditAfterAFailedFetchKeepsTheStoredTags)
 {
     const Tag kept = tags.findOrCreateTag("kept");
     tags.replaceTags(note.id, {kept.id});
@@ -138,14 +156,9 @@ TEST_F(EditorViewModelHistoryTest, FailedTagFetchIsRetriedWhenATagEditIsRefused)
     EXPECT_TRUE((*fresh)->errorMessage());
     EXPECT_TRUE((*fresh)->noteTags().isEmpty());
 
-    const Tag added = tags.findOrCreateTag("added");
-    await((*fresh)->addTag(added));
-    EXPECT_EQ((*fresh)->errorMessage(), "태그를 불러오는 중입니다. 잠시 후 다시 시도해 주세요.");
-    EXPECT_EQ(storedTagNames(), QStringList({"kept"}));
-    settle();
-
-    await((*fresh)->addTag(added));
+    await((*fresh)->addTag(tags.findOrCreateTag("added")));
     EXPECT_EQ(storedTagNames(), QStringList({"added", "kept"}));
+    EXPECT_EQ((*fresh)->noteTags().size(), 2);
 }
 
 TEST_F(EditorViewModelHistoryTest, RestoreWaitsWhileTheEditsCouldNotBeStored)
@@ -164,6 +177,8 @@ TEST_F(EditorViewModelHistoryTest, RestoreWaitsWhileTheEditsCouldNotBeStored)
     EXPECT_EQ((*pane)->lastPlainText(), "unsaved");
     EXPECT_EQ((*pane)->note()->plainText, "unsaved");
     EXPECT_EQ(reasons(note.id), QList({NoteRevisionReason::manualSnapshot}));
+    // Closing the pane then stores the edits.
+    db->execute("DROP TRIGGER refuse;");
 }
 
 TEST_F(EditorViewModelHistoryTest, RestoreKeepsPendingEditsAndNoLateSaveUndoesIt)
@@ -183,8 +198,7 @@ TEST_F(EditorViewModelHistoryTest, RestoreKeepsPendingEditsAndNoLateSaveUndoesIt
     EXPECT_EQ((*pane)->revisions().first().plainText, "typed after the version");
     EXPECT_EQ(pane->updates.last().plainText, "version one");
 
-    QTest::qWait(900);
-    settle();
+    advanceClock(0.9);
     EXPECT_EQ(stored(note.id).plainText, "version one");
     EXPECT_EQ((*pane)->baseUpdatedAt(), stored(note.id).updatedAt);
 }
@@ -229,6 +243,14 @@ TEST_F(EditorViewModelHistoryTest, FailedRestoreLeavesThePaneAsItWas)
     await((*pane)->restoreRevision(NoteRevision{}));
     EXPECT_TRUE((*pane)->errorMessage());
     EXPECT_EQ((*pane)->lastPlainText(), "start");
+    // The view can tell a vanished revision from a disk error without reading the text.
+    EXPECT_EQ((*pane)->errorKind(), AppError::Kind::documentCorrupted);
+    EXPECT_TRUE((*pane)->errorCause());
+    (*pane)->setErrorMessage(std::nullopt);
+    EXPECT_FALSE((*pane)->errorCause());
+
+    (*pane)->editorBridgeDidReportError(nullptr, "page failure");
+    EXPECT_FALSE((*pane)->errorKind());
 }
 
 TEST_F(EditorViewModelHistoryTest, AINoteGoesIntoTheOpenNotesFolderAndIsNotOpened)

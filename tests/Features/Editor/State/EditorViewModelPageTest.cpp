@@ -3,6 +3,10 @@
 #include "PaneTestSupport.h"
 #include "QtPrinters.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSemaphore>
+#include <QWebEnginePage>
 #include <gtest/gtest.h>
 
 namespace mossleaf {
@@ -20,6 +24,37 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return pane->isEditorReady(); }, 30000))
             << "the editor page never posted ready";
         return pane;
+    }
+
+    // Types at the end of the page inside an open IME composition: the page posts nothing of it
+    // until it is asked for its last change or another document replaces this one.
+    static void typeInComposition(EditorViewModel &pane, const QString &text)
+    {
+        const QByteArray literal = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        const QString script = QStringLiteral(R"JS((() => {
+            const dom = document.querySelector('.ProseMirror');
+            const editor = dom.editor;
+            dom.dispatchEvent(new CompositionEvent('compositionstart', { bubbles: true }));
+            const end = editor.state.doc.content.size - 1;
+            editor.view.dispatch(editor.state.tr.insertText(%1, end));
+            return editor.view.composing;
+        })())JS")
+                                   .arg(QString::fromUtf8(literal.mid(1, literal.size() - 2)));
+        std::optional<bool> composing;
+        dynamic_cast<RichEditorController &>(pane.richEditor())
+            .page()
+            ->runJavaScript(script, [&](const QVariant &result) { composing = result.toBool(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return composing.has_value(); }, 10000));
+        ASSERT_TRUE(*composing) << "the page did not take the composition";
+        // Long enough for the page to have posted the text, were it not held.
+        QTest::qWait(200);
+    }
+
+    // Types a reported edit, so that the next flush has something to store.
+    static void typeReported(EditorViewModel &pane, const QString &text)
+    {
+        pane.applyCommand("insertTextAtEnd", QVariantMap{{"text", text}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane.lastPlainText().contains(text); }, 10000));
     }
 };
 
@@ -50,7 +85,7 @@ TEST_F(EditorViewModelPageTest, FlushingRightAfterAnEditStoresIt)
     await(pane->load(note.id));
 
     pane->applyCommand("insertTextAtEnd", QVariantMap{{"text", "종료 직전"}});
-    await(SaveCoordinator::shared().flushAll());
+    flushAll();
     EXPECT_TRUE(stored(note.id).plainText.contains("종료 직전"));
 
     pane->applyCommand("insertTextAtEnd", QVariantMap{{"text", "전환 직전"}});
@@ -73,6 +108,79 @@ TEST_F(EditorViewModelPageTest, ReplaceAllReportsThePagesCount)
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->lastPlainText().contains("dog"); }, 10000));
     await(pane->saveNow());
     EXPECT_EQ(stored(note.id).plainText, "dog and dog\nthe dog");
+}
+
+// A syllable typed behind a switch, an emptying or a restore reaches the note it was typed in,
+// never the document shown next.
+TEST_F(EditorViewModelPageTest, KeyTypedBehindASwitchStaysInItsNote)
+{
+    const Note next = makeNote("다음", "다음 본문");
+    struct Case
+    {
+        const char *label;
+        std::function<QFuture<void>(EditorViewModel &, const NoteRevision &)> step;
+    };
+    const Case cases[] = {
+        {"another note",
+         [&](EditorViewModel &pane, const NoteRevision &) { return pane.load(next.id); }},
+        {"no note",
+         [](EditorViewModel &pane, const NoteRevision &) { return pane.load(std::nullopt); }},
+        {"restore", [](EditorViewModel &pane,
+                       const NoteRevision &revision) { return pane.restoreRevision(revision); }},
+    };
+    for (const Case &step : cases) {
+        SCOPED_TRACE(step.label);
+        const bool restoring = QByteArray(step.label) == "restore";
+        const Note note = makeNote("첫", "첫 본문");
+        auto pane = makeRealPane();
+        await(pane->load(note.id));
+        await(pane->saveVersion());
+        const NoteRevision version = pane->revisions().first();
+        typeReported(*pane, "하나");
+
+        // The storage thread is held so the pane has taken the page's change and still waits
+        // to store it when the key is typed.
+        QSemaphore gate;
+        StorageExecutor::attempt([&gate] { gate.acquire(); });
+        const QFuture<void> running = step.step(*pane, version);
+        QTest::qWait(300);
+        typeInComposition(*pane, "키");
+        gate.release();
+        await(running);
+        QTest::qWait(300);
+        flushAll();
+        settle();
+
+        EXPECT_EQ(stored(next.id).plainText, "다음 본문");
+        EXPECT_EQ(stored(next.id).updatedAt, next.updatedAt);
+        if (restoring) {
+            EXPECT_EQ(stored(note.id).plainText, "첫 본문");
+            EXPECT_EQ(pane->lastPlainText(), "첫 본문");
+            const QList<NoteRevision> kept = revisions.revisions(note.id);
+            ASSERT_FALSE(kept.isEmpty());
+            EXPECT_EQ(kept.first().reason, NoteRevisionReason::beforeConflictResolution);
+            EXPECT_TRUE(kept.first().plainText.contains("하나"));
+            EXPECT_TRUE(kept.first().plainText.contains("키"));
+        } else {
+            EXPECT_TRUE(stored(note.id).plainText.contains("하나"));
+            EXPECT_TRUE(stored(note.id).plainText.contains("키"));
+        }
+    }
+}
+
+// A window closed without a flush still keeps what the page had not reported: here an IME
+// syllable still being composed.
+TEST_F(EditorViewModelPageTest, ClosingThePaneKeepsTheSyllableThePageHeld)
+{
+    const Note note = makeNote("닫기", "본문");
+    auto pane = makeRealPane();
+    await(pane->load(note.id));
+    typeInComposition(*pane, "마지막");
+    EXPECT_FALSE(pane->hasUnsavedChanges());
+    pane.reset();
+
+    EXPECT_TRUE(flushAll().allStored());
+    EXPECT_TRUE(stored(note.id).plainText.contains("마지막"));
 }
 
 } // namespace

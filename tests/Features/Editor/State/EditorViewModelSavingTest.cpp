@@ -10,8 +10,8 @@
 namespace mossleaf {
 namespace {
 
-// Longer than the pane's 600 ms autosave pause.
-constexpr int pastThePause = 900;
+// Longer than the pane's 600 ms autosave pause, in seconds.
+constexpr double pastThePause = 0.9;
 
 class EditorViewModelSavingTest : public PaneTest
 {
@@ -55,8 +55,7 @@ TEST_F(EditorViewModelSavingTest, OpeningANoteShowsItAndNeverWritesIt)
     type(*pane, "첫 줄\n둘째 줄");
     (*pane)->commitTitle();
     EXPECT_FALSE((*pane)->hasUnsavedChanges());
-    QTest::qWait(pastThePause);
-    settle();
+    advanceClock(pastThePause);
     EXPECT_EQ(stored(note.id).updatedAt, note.updatedAt);
     EXPECT_TRUE(pane->updates.isEmpty());
 }
@@ -87,7 +86,10 @@ TEST_F(EditorViewModelSavingTest, TypingIsStoredAfterThePause)
     type(*pane, "after");
     EXPECT_TRUE((*pane)->hasUnsavedChanges());
     EXPECT_EQ(stored(note.id).plainText, "before");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(*pane)->hasUnsavedChanges(); }, 3000));
+    advanceClock(0.59);
+    EXPECT_TRUE((*pane)->hasUnsavedChanges()) << "stored before the pause ended";
+    advanceClock(0.02);
+    ASSERT_FALSE((*pane)->hasUnsavedChanges());
 
     const Note saved = stored(note.id);
     EXPECT_EQ(saved.plainText, "after");
@@ -125,7 +127,7 @@ TEST_F(EditorViewModelSavingTest, SavesOfOnePaneNeverConflictWithEachOther)
     type(*pane, "ab");
     const QFuture<void> second = (*pane)->saveNow();
     type(*pane, "abc");
-    const QFuture<void> third = SaveCoordinator::shared().flushAll();
+    const QFuture<FlushReport> third = SaveCoordinator::shared().flushAll(std::chrono::seconds(30));
     await(first);
     await(second);
     await(third);
@@ -148,7 +150,7 @@ TEST_F(EditorViewModelSavingTest, QuitFlushStoresEveryPane)
     type(*left, "left pane");
     type(*right, "right pane");
 
-    await(SaveCoordinator::shared().flushAll());
+    flushAll();
     EXPECT_EQ(stored(first.id).plainText, "left pane");
     EXPECT_EQ(stored(second.id).plainText, "right pane");
     EXPECT_FALSE((*left)->hasUnsavedChanges());
@@ -167,7 +169,7 @@ TEST_F(EditorViewModelSavingTest, SaveFinishingAfterANewerEditLeavesTheNoteUnsav
     EXPECT_EQ(stored(note.id).plainText, "older");
     EXPECT_TRUE((*pane)->hasUnsavedChanges()) << "the newer edit is not stored yet";
 
-    await(SaveCoordinator::shared().flushAll());
+    flushAll();
     EXPECT_EQ(stored(note.id).plainText, "newer");
     EXPECT_FALSE((*pane)->hasUnsavedChanges());
 }
@@ -181,8 +183,7 @@ TEST_F(EditorViewModelSavingTest, OpeningAnotherNoteStoresTheFirstAndTheLateTime
     await((*pane)->load(second.id));
 
     EXPECT_EQ(stored(first.id).plainText, "typed just before switching");
-    QTest::qWait(pastThePause);
-    settle();
+    advanceClock(pastThePause);
     EXPECT_EQ(stored(second.id).updatedAt, second.updatedAt);
     EXPECT_EQ(stored(second.id).plainText, "untouched");
     EXPECT_FALSE((*pane)->externalConflict());
@@ -206,7 +207,7 @@ TEST_F(EditorViewModelSavingTest, EditReportedWhileTheNextNoteIsReadIsStored)
     type(*pane, "typed while switching");
     gate.release();
     await(switching);
-    await(SaveCoordinator::shared().flushAll());
+    flushAll();
 
     EXPECT_EQ(stored(first.id).plainText, "typed while switching");
     EXPECT_EQ((*pane)->title(), "second");
@@ -277,7 +278,7 @@ TEST_F(EditorViewModelSavingTest, PaneReleasedWithinThePauseStillStoresItsEdits)
     type(*pane, "typed, then the window closed");
     pane.reset();
 
-    await(SaveCoordinator::shared().flushAll());
+    flushAll();
     EXPECT_EQ(stored(note.id).plainText, "typed, then the window closed");
 }
 
@@ -295,7 +296,7 @@ TEST_F(EditorViewModelSavingTest, FailedFetchKeepsTheOpenNoteRegisteredForFlushi
     EXPECT_EQ((*pane)->title(), "open");
     EXPECT_TRUE(SaveCoordinator::shared().isRegistered((*pane)->paneInstanceID()));
     type(*pane, "still mine");
-    await(SaveCoordinator::shared().flushAll());
+    flushAll();
     EXPECT_EQ(stored(note.id).plainText, "still mine");
 }
 
@@ -347,8 +348,7 @@ TEST_F(EditorViewModelSavingTest, UnreadableBodyIsKeptAsARevisionBeforeTheFirstE
     auto pane = paneShowing(note);
 
     EXPECT_EQ(pane->page->loads.last(), EditorDocument::fromPlainText("line one\nline two"));
-    QTest::qWait(pastThePause);
-    settle();
+    advanceClock(pastThePause);
     EXPECT_EQ(stored(note.id).documentJSON, "{not a document") << "opening wrote the fallback";
 
     type(*pane, "line one\nline two!");

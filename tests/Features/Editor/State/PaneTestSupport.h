@@ -2,6 +2,8 @@
 
 #include "Document/EditorDocument.h"
 #include "Features/Editor/State/EditorViewModel.h"
+#include "Features/Editor/State/SaveCoordinator.h"
+#include "ManualClock.h"
 #include "RecordingRichEditor.h"
 #include "ServiceDatabase.h"
 #include "Services/StorageExecutor.h"
@@ -32,10 +34,18 @@ inline void settle()
     QCoreApplication::processEvents();
 }
 
-// Panes built over a migrated database with a recording editor page and a hand-moved clock.
+// Panes built over a migrated database with a recording editor page and a clock the test moves.
 class PaneTest : public testing::Test, protected ServiceDatabase
 {
 protected:
+    // A pane closed while its page hangs waits for the page until the clock says it waited
+    // long enough; its last write then goes before the next test.
+    void TearDown() override
+    {
+        clock->advance(60);
+        settle();
+    }
+
     struct Pane
     {
         std::unique_ptr<EditorViewModel> model;
@@ -54,10 +64,12 @@ protected:
         pane->model = std::make_unique<EditorViewModel>(
             notes, tags, revisions, std::make_unique<RecordingRichEditor>(pane->page),
             AttachmentStorage([this] { return directory.filePath("Attachments"); }));
-        pane->model->setClock([this] { return clock; });
+        pane->model->setClock(clock);
         Pane *raw = pane.get();
-        pane->model->onNoteUpdated = [raw](const Note &note) { raw->updates.append(note); };
-        pane->model->onTagsChanged = [raw] { ++raw->tagChanges; };
+        QObject::connect(pane->model.get(), &EditorViewModel::noteUpdated,
+                         [raw](const Note &note) { raw->updates.append(note); });
+        QObject::connect(pane->model.get(), &EditorViewModel::tagsChanged,
+                         [raw] { ++raw->tagChanges; });
         pane->model->setUrlOpener([raw](const QUrl &url) {
             raw->opened.append(url);
             return true;
@@ -99,9 +111,24 @@ protected:
         return result;
     }
 
-    void advanceClock(double seconds) { clock = clock.addingSeconds(seconds); }
+    // Moves the panes' time on: autosave pauses that end on the way store their edits, and the
+    // storage work they start is let finish.
+    void advanceClock(double seconds)
+    {
+        clock->advance(seconds);
+        settle();
+    }
 
-    Date clock = Date::now();
+    // Every flush the panes registered, with a limit no test reaches.
+    static FlushReport flushAll()
+    {
+        const QFuture<FlushReport> report =
+            SaveCoordinator::shared().flushAll(std::chrono::seconds(30));
+        await(report);
+        return report.isFinished() ? report.result() : FlushReport{};
+    }
+
+    const std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 };
 
 } // namespace mossleaf

@@ -1,4 +1,5 @@
 #include "Features/Editor/State/SaveCoordinator.h"
+#include "ManualClock.h"
 #include "PaneTestSupport.h"
 #include "QtPrinters.h"
 
@@ -9,22 +10,44 @@
 namespace mossleaf {
 namespace {
 
+using std::chrono::seconds;
+
 QFuture<void> ready()
 {
     return QtFuture::makeReadyFuture();
 }
 
-TEST(SaveCoordinatorTest, FlushWithNothingRegisteredFinishesAtOnce)
+UnstoredEdits editsOf(const QString &title, const QString &reason = QString())
 {
-    SaveCoordinator coordinator;
-    EXPECT_TRUE(coordinator.flushAll().isFinished());
-    coordinator.unregisterFlush(QUuid::createUuid());
-    EXPECT_TRUE(coordinator.flushAll().isFinished());
+    return UnstoredEdits{QUuid::createUuid(), QUuid::createUuid(), title, reason};
 }
 
-TEST(SaveCoordinatorTest, RegisteringTwiceUnderOneIdKeepsTheLaterAction)
+// A coordinator with its own clock, so the time limit is reached when the test says so.
+class SaveCoordinatorTest : public testing::Test
 {
-    SaveCoordinator coordinator;
+protected:
+    FlushReport flushAll()
+    {
+        const QFuture<FlushReport> report = coordinator.flushAll(seconds(10));
+        await(report);
+        return report.isFinished() ? report.result() : FlushReport{};
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    SaveCoordinator coordinator{clock};
+};
+
+TEST_F(SaveCoordinatorTest, FlushWithNothingRegisteredFinishesAtOnce)
+{
+    EXPECT_TRUE(coordinator.flushAll(seconds(10)).isFinished());
+    coordinator.unregisterFlush(QUuid::createUuid());
+    const QFuture<FlushReport> report = coordinator.flushAll(seconds(10));
+    ASSERT_TRUE(report.isFinished());
+    EXPECT_TRUE(report.result().allStored());
+}
+
+TEST_F(SaveCoordinatorTest, RegisteringTwiceUnderOneIdKeepsTheLaterAction)
+{
     const QUuid id = QUuid::createUuid();
     QStringList runs;
     coordinator.registerFlush(id, [&] {
@@ -35,38 +58,52 @@ TEST(SaveCoordinatorTest, RegisteringTwiceUnderOneIdKeepsTheLaterAction)
         runs.append("later");
         return ready();
     });
-    await(coordinator.flushAll());
+    flushAll();
     EXPECT_EQ(runs, QStringList({"later"}));
     EXPECT_TRUE(coordinator.isRegistered(id)) << "entries stay after a run";
 }
 
-TEST(SaveCoordinatorTest, RunsActionsOneAfterAnotherAndWaitsForEach)
+// One pane whose page never answers must not hold back another pane's flush, nor the quit.
+TEST_F(SaveCoordinatorTest, PanesFlushIndependentlyAndTheTimeLimitEndsTheRun)
 {
-    SaveCoordinator coordinator;
-    QStringList events;
-    auto slow = std::make_shared<QPromise<void>>();
-    coordinator.registerFlush(QUuid::createUuid(), [&events, slow] {
-        events.append("start");
-        slow->start();
-        return slow->future();
-    });
-    coordinator.registerFlush(QUuid::createUuid(), [&events, slow] {
-        events.append("start");
-        slow->start();
-        return slow->future();
-    });
-    const QFuture<void> all = coordinator.flushAll();
+    auto hanging = std::make_shared<QPromise<void>>();
+    hanging->start();
+    const UnstoredEdits held = editsOf("멈춘 창", "아직 저장하지 못했습니다.");
+    bool otherFlushed = false;
+    coordinator.registerFlush(
+        held.paneInstanceID, [hanging] { return hanging->future(); }, [held] { return held; });
+    coordinator.registerFlush(
+        QUuid::createUuid(),
+        [&] {
+            otherFlushed = true;
+            return ready();
+        },
+        [] { return std::optional<UnstoredEdits>(); });
+
+    const QFuture<FlushReport> report = coordinator.flushAll(seconds(5));
     QCoreApplication::processEvents();
-    EXPECT_EQ(events, QStringList({"start"})) << "the second waits for the first";
-    EXPECT_FALSE(all.isFinished());
-    slow->finish();
-    await(all);
-    EXPECT_EQ(events, QStringList({"start", "start"}));
+    EXPECT_TRUE(otherFlushed) << "the second pane waited for the first";
+    clock->advance(4.9);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(report.isFinished());
+    clock->advance(0.1);
+    await(report);
+    EXPECT_EQ(report.result().unstored, QList<UnstoredEdits>({held}));
+    EXPECT_FALSE(report.result().allStored());
 }
 
-TEST(SaveCoordinatorTest, PaneRegisteredDuringARunIsLeftForTheNextRun)
+TEST_F(SaveCoordinatorTest, ReportsWhatEachPaneStillHoldsAfterItsFlush)
 {
-    SaveCoordinator coordinator;
+    const UnstoredEdits refused = editsOf("디스크 오류", "disk full");
+    coordinator.registerFlush(
+        refused.paneInstanceID, [] { return ready(); }, [refused] { return refused; });
+    coordinator.registerFlush(
+        QUuid::createUuid(), [] { return ready(); }, [] { return std::optional<UnstoredEdits>(); });
+    EXPECT_EQ(flushAll().unstored, QList<UnstoredEdits>({refused}));
+}
+
+TEST_F(SaveCoordinatorTest, PaneRegisteredDuringARunIsLeftForTheNextRun)
+{
     QStringList runs;
     const QUuid late = QUuid::createUuid();
     coordinator.registerFlush(QUuid::createUuid(), [&] {
@@ -77,15 +114,14 @@ TEST(SaveCoordinatorTest, PaneRegisteredDuringARunIsLeftForTheNextRun)
         });
         return ready();
     });
-    await(coordinator.flushAll());
+    flushAll();
     EXPECT_EQ(runs, QStringList({"first"}));
-    await(coordinator.flushAll());
+    flushAll();
     EXPECT_EQ(runs.count("late"), 1);
 }
 
-TEST(SaveCoordinatorTest, ActionOfAReleasedOwnerRunsWithoutEffectAndOthersStillRun)
+TEST_F(SaveCoordinatorTest, ActionOfAReleasedOwnerRunsWithoutEffectAndOthersStillRun)
 {
-    SaveCoordinator coordinator;
     auto owner = std::make_unique<QObject>();
     int ownerFlushes = 0;
     int otherFlushes = 0;
@@ -108,22 +144,46 @@ TEST(SaveCoordinatorTest, ActionOfAReleasedOwnerRunsWithoutEffectAndOthersStillR
         return ready();
     });
     owner.reset();
-    await(coordinator.flushAll());
+    EXPECT_TRUE(flushAll().allStored());
     EXPECT_EQ(ownerFlushes, 0);
     EXPECT_EQ(otherFlushes, 1);
 }
 
-TEST(SaveCoordinatorTest, FlushWaitsForWritesLeftByClosedPanes)
+// A closed pane's write that failed is tried again by the next flush, and reported until it
+// stores.
+TEST_F(SaveCoordinatorTest, WritesOfClosedPanesAreWaitedForRetriedAndReported)
 {
-    SaveCoordinator coordinator;
-    auto write = std::make_shared<QPromise<void>>();
-    write->start();
-    coordinator.addPendingWrite(write->future());
-    const QFuture<void> all = coordinator.flushAll();
+    const UnstoredEdits edits = editsOf("닫힌 창");
+    int attempts = 0;
+    bool diskFull = true;
+    auto firstRun = std::make_shared<QPromise<std::optional<UnstoredEdits>>>();
+    firstRun->start();
+    coordinator.addWrite(edits, [&, firstRun]() -> QFuture<std::optional<UnstoredEdits>> {
+        if (++attempts == 1)
+            return firstRun->future();
+        if (diskFull)
+            return QtFuture::makeReadyFuture(std::optional(
+                UnstoredEdits{edits.paneInstanceID, edits.noteID, edits.title, "disk full"}));
+        return QtFuture::makeReadyFuture(std::optional<UnstoredEdits>());
+    });
+
+    const QFuture<FlushReport> waiting = coordinator.flushAll(seconds(10));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(all.isFinished());
-    write->finish();
-    await(all);
+    EXPECT_FALSE(waiting.isFinished()) << "the flush waits for the write already running";
+    firstRun->addResult(
+        std::optional(UnstoredEdits{edits.paneInstanceID, edits.noteID, edits.title, "locked"}));
+    firstRun->finish();
+    await(waiting);
+    ASSERT_EQ(waiting.result().unstored.size(), 1);
+    EXPECT_EQ(waiting.result().unstored.first().reason, "locked");
+
+    EXPECT_EQ(flushAll().unstored.first().reason, "disk full");
+    EXPECT_EQ(attempts, 2);
+    diskFull = false;
+    EXPECT_TRUE(flushAll().allStored());
+    EXPECT_EQ(attempts, 3);
+    EXPECT_TRUE(flushAll().allStored());
+    EXPECT_EQ(attempts, 3) << "a stored write is not run again";
 }
 
 } // namespace

@@ -224,7 +224,7 @@ const ScriptCase scriptCases[] = {
      [](EditorBridge &bridge) {
          bridge.loadDocument(EditorDocument::fromPlainText(QStringLiteral("a/b\n")));
      },
-     R"(window.MossleafBridge && window.MossleafBridge.loadDocument({"content":[{"content":[{"text":"a\/b","type":"text"}],"type":"paragraph"},{"content":[],"type":"paragraph"}],"schemaVersion":1,"type":"doc"});)"},
+     R"(window.MossleafBridge && window.MossleafBridge.loadDocument({"content":[{"content":[{"text":"a\/b","type":"text"}],"type":"paragraph"},{"content":[],"type":"paragraph"}],"schemaVersion":1,"type":"doc"}, 1);)"},
     {"commandWithoutArguments",
      [](EditorBridge &bridge) { bridge.applyCommand(QStringLiteral("toggleBold"), std::nullopt); },
      R"(window.MossleafBridge && window.MossleafBridge.applyCommand("toggleBold", null);)"},
@@ -281,7 +281,7 @@ TEST_F(EditorBridgeTest, ADocumentThatCannotBeEncodedIsReportedAndClearsThePage)
         JSONObject{{QStringLiteral("width"), std::numeric_limits<double>::quiet_NaN()}};
     bridge.loadDocument(document);
     EXPECT_EQ(scripts, QStringList{QStringLiteral(
-                           "window.MossleafBridge && window.MossleafBridge.loadDocument(null);")});
+                           "window.MossleafBridge && window.MossleafBridge.loadDocument(null, 1);")});
     ASSERT_EQ(delegate.events.size(), 1);
     EXPECT_EQ(delegate.events.first().kind, Kind::error);
     EXPECT_EQ(delegate.events.first().text, QStringLiteral("문서를 JSON으로 쓸 수 없습니다."));
