@@ -43,19 +43,7 @@ protected:
             .arg(upToDate)
             .arg(conflicts);
     }
-    // A conflict on a new note: device b changed the copy both had synced.
-    Note conflictingNote(const QString &title)
-    {
-        const Note note = a.createNote(title, "본문");
-        OneDriveFolderSyncProvider provider(root(), a.deviceID);
-        a.useCase.sync(note.id, provider);
-        b.database.noteRepository->insert(note);
-        OneDriveFolderSyncProvider other(root(), b.deviceID);
-        b.useCase.sync(note.id, other);
-        b.save(b.note(note.id), title, "B 본문");
-        b.useCase.sync(note.id, other);
-        return a.save(a.note(note.id), title, "A 본문");
-    }
+    Note conflictingNote(const QString &title) { return makeConflict(a, b, root(), title); }
 
     QTemporaryDir m_directory;
     SyncDevice a{QStringLiteral("device-a")};
@@ -202,7 +190,7 @@ TEST_F(OneDriveViewModelTest, ResolvingRemovesEveryEntryOfTheNote)
     const SyncConflict conflict = viewModel.conflicts().first();
 
     // The remote changed after the user looked: nothing written, the fresh version listed.
-    b.save(b.note(note.id), "충돌", "B 새 본문");
+    b.save(b.note(note.id), "원격 제목", "B 새 본문");
     OneDriveFolderSyncProvider other(root(), b.deviceID);
     b.useCase.sync(note.id, other);
     wait(viewModel.resolve(conflict, SyncConflictResolution::keepLocal));

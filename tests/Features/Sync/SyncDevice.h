@@ -49,4 +49,20 @@ struct SyncDevice
     QString deviceID;
 };
 
+// A note both devices synced through the folder, then changed on each side: the local device's
+// next sync finds a conflict. Returns the local note.
+inline Note makeConflict(SyncDevice &local, SyncDevice &remote, const QString &root,
+                         const QString &title)
+{
+    const Note note = local.createNote(title, "본문");
+    OneDriveFolderSyncProvider localProvider(root, local.deviceID);
+    local.useCase.sync(note.id, localProvider);
+    remote.database.noteRepository->insert(note);
+    OneDriveFolderSyncProvider remoteProvider(root, remote.deviceID);
+    remote.useCase.sync(note.id, remoteProvider);
+    remote.save(remote.note(note.id), "원격 제목", "B 본문");
+    remote.useCase.sync(note.id, remoteProvider);
+    return local.save(local.note(note.id), title, "A 본문");
+}
+
 } // namespace mossleaf

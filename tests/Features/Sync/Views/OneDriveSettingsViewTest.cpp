@@ -68,19 +68,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !viewModel.isSyncing(); }));
     }
 
-    // A note changed on both sides under the given local title.
-    void makeConflict(const QString &title)
-    {
-        const Note note = a.createNote(title, "본문");
-        OneDriveFolderSyncProvider provider(root(), a.deviceID);
-        a.useCase.sync(note.id, provider);
-        b.database.noteRepository->insert(note);
-        OneDriveFolderSyncProvider other(root(), b.deviceID);
-        b.useCase.sync(note.id, other);
-        b.save(b.note(note.id), "원격 제목", "B 본문");
-        b.useCase.sync(note.id, other);
-        a.save(a.note(note.id), title, "A 본문");
-    }
+    void makeConflict(const QString &title) { mossleaf::makeConflict(a, b, root(), title); }
 
     QTemporaryDir m_directory;
     SyncDevice a{QStringLiteral("device-a")};
