@@ -37,6 +37,10 @@ public:
     // the row was written. Trash, favourite, pin, folder, source, sync state and kind are left
     // as stored, so a copy loaded before a trash, star or move does not undo it.
     virtual bool update(const Note &note, Date expectedUpdatedAt) = 0;
+    // The sync status alone, written only while the stored update time still equals
+    // expectedUpdatedAt, so a sync never marks a newer save as synced; true when written.
+    virtual bool setSyncStatus(const QUuid &id, NoteSource source, SyncState syncState,
+                               Date expectedUpdatedAt) = 0;
     // Stamps the current time, also on a note already in the trash.
     virtual void moveToTrash(const QUuid &id) = 0;
     virtual void restoreFromTrash(const QUuid &id) = 0;

@@ -220,6 +220,19 @@ bool SQLiteNoteRepository::update(const Note &note, Date expectedUpdatedAt)
     return changed > 0;
 }
 
+bool SQLiteNoteRepository::setSyncStatus(const QUuid &id, NoteSource source, SyncState syncState,
+                                         Date expectedUpdatedAt)
+{
+    return m_db->execute(QStringLiteral("UPDATE note SET source = ?, sync_state = ? WHERE id = ? "
+                                        "AND updated_at = ?;"),
+                         {
+                             DatabaseValue::text(toString(source)),
+                             DatabaseValue::text(toString(syncState)),
+                             DatabaseValue::uuid(id),
+                             DatabaseValue::date(expectedUpdatedAt),
+                         }) > 0;
+}
+
 void SQLiteNoteRepository::moveToTrash(const QUuid &id)
 {
     m_db->execute(QStringLiteral("UPDATE note SET deleted_at = ? WHERE id = ?;"),

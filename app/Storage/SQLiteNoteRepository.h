@@ -35,6 +35,8 @@ public:
     void insertInFolderIfExists(const Note &note) override;
     void update(const Note &note) override;
     bool update(const Note &note, Date expectedUpdatedAt) override;
+    bool setSyncStatus(const QUuid &id, NoteSource source, SyncState syncState,
+                       Date expectedUpdatedAt) override;
     void moveToTrash(const QUuid &id) override;
     void restoreFromTrash(const QUuid &id) override;
     void purgeTrash(Date olderThan) override;
