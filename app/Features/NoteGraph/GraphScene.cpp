@@ -97,7 +97,12 @@ GraphScene::GraphScene(Clock clock) : m_clock(std::move(clock))
 
 template <typename T> T GraphScene::displayed(const Tween<T> &tween) const
 {
-    const double t = progress(m_clock(), tween.start, tween.duration);
+    return displayed(tween, m_clock());
+}
+
+template <typename T> T GraphScene::displayed(const Tween<T> &tween, double now) const
+{
+    const double t = progress(now, tween.start, tween.duration);
     if (t >= 1)
         return tween.to;
     return interpolate(tween.from, tween.to, float(t));
@@ -105,12 +110,13 @@ template <typename T> T GraphScene::displayed(const Tween<T> &tween) const
 
 template <typename T> void GraphScene::retarget(Tween<T> &tween, const T &value, double duration)
 {
-    const T shown = displayed(tween);
+    const double now = m_clock();
+    const T shown = displayed(tween, now);
     if (differs(shown, value))
         m_needsDisplay = true;
     tween.from = shown;
     tween.to = value;
-    tween.start = m_clock();
+    tween.start = now;
     tween.duration = duration;
 }
 

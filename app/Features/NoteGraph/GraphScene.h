@@ -159,6 +159,7 @@ private:
     };
 
     template <typename T> T displayed(const Tween<T> &tween) const;
+    template <typename T> T displayed(const Tween<T> &tween, double now) const;
     template <typename T> void retarget(Tween<T> &tween, const T &value, double duration);
     QMatrix4x4 displayedWorldTransform(NodeHandle node) const;
     std::optional<float> hitDistance(NodeHandle handle, const Node &node, const QVector3D &origin,

@@ -34,6 +34,12 @@ double NoteGraphSceneCoordinator::cylinderAlpha(double weight)
     return 0.45 + 0.5 * weight;
 }
 
+NoteGraphSceneCoordinator::EdgeKey
+NoteGraphSceneCoordinator::edgeKey(const NoteSimilarityEngine::Edge &edge)
+{
+    return edge.from < edge.to ? EdgeKey(edge.from, edge.to) : EdgeKey(edge.to, edge.from);
+}
+
 NoteGraphSceneCoordinator::NoteGraphSceneCoordinator(NoteGraphViewModel *viewModel,
                                                      GraphScene::Clock clock)
     : m_scene(std::move(clock)), m_viewModel(viewModel)
@@ -67,13 +73,13 @@ void NoteGraphSceneCoordinator::sync(const QList<NoteGraphViewModel::Node> &node
         it = m_nodeSpheres.erase(it);
     }
 
-    QSet<QString> seenEdges;
+    QSet<EdgeKey> seenEdges;
     for (const NoteSimilarityEngine::Edge &edge : edges) {
         const auto from = positions.constFind(edge.from);
         const auto to = positions.constFind(edge.to);
         if (from == positions.cend() || to == positions.cend())
             continue;
-        const QString id = edge.id();
+        const EdgeKey id = edgeKey(edge);
         seenEdges.insert(id);
         auto cylinder = m_edgeCylinders.constFind(id);
         if (cylinder == m_edgeCylinders.cend())

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <optional>
+#include <utility>
 
 namespace mossleaf {
 
@@ -27,13 +28,17 @@ public:
     static QColor hoverLabelColor();
     static float cylinderRadius(double weight);
     static double cylinderAlpha(double weight);
+    // An edge's ends in a fixed order: as unique as the edge's text id, without building text
+    // for every edge on every step.
+    using EdgeKey = std::pair<QUuid, QUuid>;
+    static EdgeKey edgeKey(const NoteSimilarityEngine::Edge &edge);
 
     explicit NoteGraphSceneCoordinator(NoteGraphViewModel *viewModel, GraphScene::Clock clock = {});
 
     GraphScene &scene() { return m_scene; }
     const GraphScene &scene() const { return m_scene; }
     const QHash<QUuid, GraphScene::NodeHandle> &nodeSpheres() const { return m_nodeSpheres; }
-    const QHash<QString, GraphScene::NodeHandle> &edgeCylinders() const { return m_edgeCylinders; }
+    const QHash<EdgeKey, GraphScene::NodeHandle> &edgeCylinders() const { return m_edgeCylinders; }
     const std::optional<QUuid> &hoveredNodeID() const { return m_hoveredNodeID; }
     const std::optional<QUuid> &draggedNodeID() const { return m_draggedNodeID; }
 
@@ -62,7 +67,7 @@ private:
     GraphScene m_scene;
     QPointer<NoteGraphViewModel> m_viewModel;
     QHash<QUuid, GraphScene::NodeHandle> m_nodeSpheres;
-    QHash<QString, GraphScene::NodeHandle> m_edgeCylinders;
+    QHash<EdgeKey, GraphScene::NodeHandle> m_edgeCylinders;
     QHash<GraphScene::NodeHandle, QString> m_labelTitles;
     std::optional<QUuid> m_hoveredNodeID;
     std::optional<QUuid> m_draggedNodeID;

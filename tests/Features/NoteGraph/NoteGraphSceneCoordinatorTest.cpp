@@ -62,7 +62,8 @@ TEST_F(SceneCoordinatorTest, SyncMakesSpheresLabelsAndCylindersAndRemovesWhatLef
     coordinator.sync({node(idA, "첫째", 0, 0, 0), node(idB, "둘째", 10, 0, 0)},
                      {{idA, idB, 1.0}, {idA, idC, 0.5}});
     ASSERT_EQ(coordinator.nodeSpheres().size(), 2);
-    EXPECT_EQ(coordinator.edgeCylinders().keys(), (QStringList{Edge{idA, idB, 1.0}.id()}))
+    EXPECT_EQ(coordinator.edgeCylinders().keys(),
+              (QList{NoteGraphSceneCoordinator::edgeKey({idB, idA, 1.0})}))
         << "no cylinder for an edge whose endpoint is missing";
     const auto a = sphere(idA);
     EXPECT_EQ(scene().name(a), "AAAAAAAA-0000-4000-8000-000000000001");
@@ -272,6 +273,16 @@ TEST_F(SceneCoordinatorModelTest, APressOnANoteDragsItAtItsDepthAndReleases)
     coordinator->pointerReleased();
     EXPECT_FALSE(model->pinnedNodeID());
     EXPECT_FALSE(coordinator->pointerDragged({10, 10})) << "after release drags orbit again";
+}
+
+TEST_F(SceneCoordinatorModelTest, APressReleasedWithoutMovingNeverMovesTheNote)
+{
+    const QVector3D start = position(a);
+    EXPECT_TRUE(coordinator->pointerPressed(viewPoint(start)));
+    EXPECT_EQ(model->pinnedNodeID(), a);
+    coordinator->pointerReleased();
+    EXPECT_FALSE(model->pinnedNodeID());
+    EXPECT_EQ(position(a), start);
 }
 
 TEST_F(SceneCoordinatorModelTest, PressesOnEmptySpaceOrACylinderReachTheCamera)
