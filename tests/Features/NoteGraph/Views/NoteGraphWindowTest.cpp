@@ -99,11 +99,16 @@ TEST_F(NoteGraphWindowTest, EmptyStateAfterComputingAndSpinnerWhileComputing)
     EXPECT_EQ(texts, (QStringList{"연관된 메모가 아직 없어요",
                                   "메모 본문이 비슷한 단어를 쓸수록 자동으로 이어져요."}));
 
+    // The computation may end before recompute returns, so look while it runs.
+    QList<bool> onlySpinnerWhileComputing;
+    QObject::connect(model.get(), &NoteGraphViewModel::computingChanged, spinner, [&] {
+        if (model->isComputing())
+            onlySpinnerWhileComputing.append(spinner->isVisible() && !emptyState->isVisible());
+    });
     addRelatedNotes(services, 6);
     model->recompute(800, 600);
-    EXPECT_TRUE(spinner->isVisible());
-    EXPECT_FALSE(emptyState->isVisible()) << "while computing only the spinner shows";
     ASSERT_TRUE(settled());
+    EXPECT_EQ(onlySpinnerWhileComputing, QList<bool>{true});
     EXPECT_FALSE(spinner->isVisible());
     EXPECT_FALSE(model->nodes().isEmpty());
     EXPECT_FALSE(emptyState->isVisible());
