@@ -1,12 +1,13 @@
 #include "Corpus/CorpusGenerator.h"
 
+#include "Features/NoteGraph/NoteGraphSceneCoordinator.h"
 #include "Features/NoteGraph/NoteGraphViewModel.h"
 #include "Features/NoteGraph/NoteSimilarityEngine.h"
 #include "Services/NoteUseCase.h"
 #include "Storage/DatabaseManager.h"
 #include "Storage/SQLiteNoteRepository.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -41,33 +42,63 @@ void BM_SimilarityEdges(benchmark::State &state)
 }
 BENCHMARK(BM_SimilarityEdges)->Arg(2 * 1024)->Arg(50 * 1024)->Unit(benchmark::kMillisecond);
 
-// One simulation step of 500 nodes joined by 2,000 springs.
-void BM_LayoutStep(benchmark::State &state)
+struct RandomGraph
+{
+    QList<NoteGraphViewModel::Node> nodes;
+    QList<NoteSimilarityEngine::Edge> edges;
+};
+
+// 500 nodes joined by 2,000 springs.
+RandomGraph randomGraph()
 {
     QRandomGenerator random(7);
-    QList<NoteGraphViewModel::Node> nodes;
+    RandomGraph graph;
     const auto coordinate = [&] { return random.generateDouble() * 68.0 - 34.0; };
     for (int index = 0; index < 500; ++index) {
         NoteGraphViewModel::Node node;
         node.id = QUuid::createUuid();
+        node.title = QStringLiteral("메모 %1").arg(index);
         node.position = {coordinate(), coordinate(), coordinate()};
-        nodes.append(node);
+        graph.nodes.append(node);
     }
-    QList<NoteSimilarityEngine::Edge> edges;
     for (int index = 0; index < 2000; ++index) {
-        edges.append({nodes[random.bounded(500)].id, nodes[random.bounded(500)].id,
-                      0.08 + random.generateDouble() * 0.92});
+        graph.edges.append({graph.nodes[random.bounded(500)].id,
+                            graph.nodes[random.bounded(500)].id,
+                            0.08 + random.generateDouble() * 0.92});
     }
+    return graph;
+}
+
+// One simulation step.
+void BM_LayoutStep(benchmark::State &state)
+{
+    RandomGraph graph = randomGraph();
     for (auto _ : state)
-        NoteGraphViewModel::stepLayout(nodes, edges, std::nullopt);
+        NoteGraphViewModel::stepLayout(graph.nodes, graph.edges, std::nullopt);
 }
 BENCHMARK(BM_LayoutStep)->Unit(benchmark::kMillisecond);
+
+// One step and the scene following it, as every 16 ms frame does; the scene's geometry exists.
+void BM_StepAndSceneSync(benchmark::State &state)
+{
+    RandomGraph graph = randomGraph();
+    NoteGraphSceneCoordinator coordinator(nullptr);
+    coordinator.sync(graph.nodes, graph.edges);
+    for (auto _ : state) {
+        NoteGraphViewModel::stepLayout(graph.nodes, graph.edges, std::nullopt);
+        coordinator.sync(graph.nodes, graph.edges);
+    }
+    state.counters["cylinders"] = double(coordinator.edgeCylinders().size());
+}
+BENCHMARK(BM_StepAndSceneSync)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
+    // Labels are drawn with the application's fonts, without a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
