@@ -102,7 +102,7 @@ QString NoteSummary::previewOfSource(const QString &source)
         return source;
     const qsizetype cut = isSimpleText(source, previewLength + 1)
                               ? previewLength
-                              : endOfGraphemes(source, previewLength);
+                              : Graphemes::endOf(source, previewLength);
     if (cut != -1)
         return source.left(cut) + QChar(0x2026);
     if (codePointCount(source) <= previewSourceLength)
