@@ -1,4 +1,5 @@
 #include "Features/Editor/State/EditorViewModel.h"
+#include "Features/NoteList/NoteDragPayload.h"
 #include "Features/NoteList/NoteListViewModel.h"
 #include "Features/NoteList/Views/NoteListView.h"
 #include "Features/Sidebar/SidebarViewModel.h"
@@ -9,8 +10,11 @@
 #include "MainWindowTestSupport.h"
 #include "QtPrinters.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace mossleaf {
@@ -330,6 +334,30 @@ TEST_F(ContentViewTest, SplitTogglesMoveTheSamePanesAndPassEachItsArguments)
     EXPECT_EQ(content.splitView(), nullptr);
     EXPECT_EQ(panes->made.size(), 2);
     EXPECT_EQ(pages.size(), pageCount);
+}
+
+TEST_F(ContentViewTest, NotesDroppedOnASidebarFolderMoveThere)
+{
+    const Folder folder = database.folders.createFolder(QStringLiteral("업무"), std::nullopt);
+    const Note a = storedNote("A"), b = storedNote("B");
+    ContentView &content = make();
+    auto *tree = content.sidebarView()->findChild<QTreeView *>();
+    ASSERT_NE(tree, nullptr);
+    const QModelIndexList rows =
+        tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("업무"), 1,
+                             Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(rows.size(), 1);
+    const QPoint at = tree->visualRect(rows.first()).center();
+    std::unique_ptr<QMimeData> data(NoteDragPayload::mimeData({a.id, b.id}));
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree->viewport(), &drop);
+    settle();
+    for (const Note *note : {&a, &b})
+        EXPECT_EQ(database.notes.note(note->id)->folderID, folder.id);
 }
 
 TEST_F(ContentViewTest, ThePrimaryPaneHighlightsTheQueryAsTypedWhileSearching)
