@@ -56,6 +56,10 @@ ContentView::ContentView(std::shared_ptr<AppEnvironment> environment, WidgetDeep
 
 ContentView::~ContentView()
 {
+    // The views go before the models they show.
+    delete m_columns;
+    if (!m_registry)
+        return;
     for (const MenuCommandItem &item : menuCommandItems())
         m_registry->withdraw(item.command, this);
 }

@@ -4,6 +4,7 @@
 #include "Features/Workspace/WorkspaceViewModel.h"
 #include "Services/WidgetDeepLink.h"
 
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 #include <memory>
@@ -98,7 +99,8 @@ private:
 
     const std::shared_ptr<AppEnvironment> m_environment;
     WidgetDeepLinkRouter *const m_router;
-    MenuActionRegistry *const m_registry;
+    // The window may end its registry before its content.
+    const QPointer<MenuActionRegistry> m_registry;
     Seams m_seams;
     std::unique_ptr<SidebarViewModel> m_sidebarViewModel;
     std::unique_ptr<NoteListViewModel> m_noteListViewModel;
