@@ -1,6 +1,8 @@
 #include "App/MainWindow.h"
 
+#include "App/AppCommands.h"
 #include "App/AppConfig.h"
+#include "App/MenuActionRegistry.h"
 #include "App/RootView.h"
 
 #include <QCloseEvent>
@@ -8,7 +10,10 @@
 namespace mossleaf {
 
 MainWindow::MainWindow(RootView *rootView, QWidget *parent)
-    : QMainWindow(parent), m_rootView(rootView)
+    : QMainWindow(parent), m_rootView(rootView), m_registry(new MenuActionRegistry(this)),
+      m_commands(new AppCommands(
+          this, m_registry, [this] { Q_EMIT settingsRequested(); },
+          [this] { Q_EMIT closeRequested(); }))
 {
     setWindowTitle(AppConfig::appName());
     setCentralWidget(m_rootView);

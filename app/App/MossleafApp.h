@@ -8,7 +8,10 @@
 namespace mossleaf {
 
 class AppDelegate;
+class AppearanceSettingsStore;
 class MainWindow;
+class SettingsDialog;
+class SystemColorScheme;
 class SingleInstanceServer;
 class TerminationSignals;
 
@@ -33,12 +36,18 @@ public:
 
     AppDelegate &delegate() const { return *m_delegate; }
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
+    AppearanceSettingsStore &appearanceStore() const { return *m_appearanceStore; }
+    // Made on first use, then reused.
+    SettingsDialog &settingsDialog();
 
 private:
     AppDelegate *m_delegate;
     std::unique_ptr<SingleInstanceServer> m_instanceServer;
     TerminationSignals *m_signals;
+    AppearanceSettingsStore *m_appearanceStore;
+    SystemColorScheme *m_systemColorScheme;
     std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<SettingsDialog> m_settingsDialog;
 };
 
 } // namespace mossleaf

@@ -143,7 +143,7 @@ void RootView::finishAttempt(const Outcome &outcome)
     m_isStarting = false;
     if (outcome.environment) {
         m_environment = outcome.environment;
-        showPage(makeReadyPage(this));
+        showPage(m_contentFactory ? m_contentFactory(m_environment, this) : makeReadyPage(this));
         StartupMilestones::reach("bootstrap done");
     } else {
         m_bootstrapError = outcome.error;

@@ -27,10 +27,16 @@ public:
 
     // Blocking; runs on the storage thread.
     using Bootstrap = std::function<std::shared_ptr<AppEnvironment>()>;
+    // Makes the main window's content once the services are up.
+    using ContentFactory =
+        std::function<QWidget *(std::shared_ptr<AppEnvironment> environment, QWidget *parent)>;
 
     explicit RootView(QWidget *parent = nullptr);
     explicit RootView(Bootstrap bootstrap, QWidget *parent = nullptr);
     ~RootView() override;
+
+    // Without one the ready page stays empty.
+    void setContentFactory(ContentFactory factory) { m_contentFactory = std::move(factory); }
 
     State state() const;
     const std::shared_ptr<AppEnvironment> &environment() const { return m_environment; }
@@ -56,6 +62,7 @@ private:
     void showPage(QWidget *page);
 
     const Bootstrap m_bootstrap;
+    ContentFactory m_contentFactory;
     QStackedLayout *m_pages;
     QWidget *m_progressPage;
     BootstrapErrorView *m_errorView = nullptr;

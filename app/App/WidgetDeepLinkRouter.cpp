@@ -10,13 +10,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(deepLinkLog, "com.mossleaf.app.deeplink")
 
-QString describe(const std::optional<WidgetDeepLink> &link)
+QString describe(const WidgetDeepLink &link)
 {
-    if (!link)
-        return QStringLiteral("none");
-    if (link->kind() == WidgetDeepLink::Kind::newNote)
+    if (link.kind() == WidgetDeepLink::Kind::newNote)
         return QStringLiteral("newNote");
-    return QStringLiteral("openNote ") + UuidText::toText(link->noteID());
+    return QStringLiteral("openNote ") + UuidText::toText(link.noteID());
 }
 
 } // namespace
@@ -32,7 +30,9 @@ WidgetDeepLinkRouter::WidgetDeepLinkRouter(QObject *parent) : QObject(parent) {}
 void WidgetDeepLinkRouter::setPending(const std::optional<WidgetDeepLink> &link)
 {
     m_pending = link;
-    qCInfo(deepLinkLog, "pending deep link: %s", qUtf8Printable(describe(link)));
+    // Arrivals only: a window taking the link clears it right away.
+    if (link)
+        qCInfo(deepLinkLog, "pending deep link: %s", qUtf8Printable(describe(*link)));
     Q_EMIT pendingChanged();
 }
 

@@ -42,6 +42,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("mossleaf"));
+    // The same widgets everywhere; the main window brings its own light and dark palettes.
+    QApplication::setStyle(QStringLiteral("Fusion"));
     // Only the quit sequence ends the process, after the edits are stored.
     app.setQuitOnLastWindowClosed(false);
 
