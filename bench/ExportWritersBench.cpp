@@ -65,7 +65,10 @@ void BM_PDFOfHundredPages(benchmark::State &state)
     PDFExporter exporter(WebEditorResources::directoryPath());
     auto once = [&] {
         QFuture<QByteArray> future = exporter.exportPDF(html, {595, 842}, 72);
-        QTest::qWaitFor([&] { return future.isFinished(); }, 120000);
+        if (!QTest::qWaitFor([&] { return future.isFinished(); }, 120000)) {
+            state.SkipWithError("the export did not finish");
+            return QByteArray();
+        }
         return future.result();
     };
     once();
@@ -92,7 +95,8 @@ void BM_PreviewOfThousandPages(benchmark::State &state)
         PDFPreviewSheet sheet(path);
         sheet.resize(700, 760);
         sheet.show();
-        QTest::qWaitForWindowExposed(&sheet);
+        if (!QTest::qWaitForWindowExposed(&sheet))
+            state.SkipWithError("the sheet was not shown");
         benchmark::DoNotOptimize(sheet.grab());
         if (sheet.pageCount() != 1000)
             state.SkipWithError("wrong page count");

@@ -9,14 +9,11 @@
 
 namespace mossleaf {
 
-QUrl ExportPageSchemeHandler::pageUrl()
-{
-    QUrl url;
-    url.setScheme(QString::fromLatin1(scheme));
-    url.setHost(QString::fromLatin1(pageHost));
-    url.setPath(QString::fromLatin1(pagePath));
-    return url;
-}
+namespace {
+
+const QString pagePath = QStringLiteral("/page.html");
+
+} // namespace
 
 void ExportPageSchemeHandler::registerScheme()
 {
@@ -26,24 +23,39 @@ void ExportPageSchemeHandler::registerScheme()
     QWebEngineUrlScheme::registerScheme(exportScheme);
 }
 
-ExportPageSchemeHandler::ExportPageSchemeHandler(QByteArray pageHTML,
-                                                 std::optional<QString> resourceDirectory,
+ExportPageSchemeHandler::ExportPageSchemeHandler(std::optional<QString> resourceDirectory,
                                                  QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), m_pageHTML(std::move(pageHTML)),
-      m_resourceDirectory(std::move(resourceDirectory))
+    : QWebEngineUrlSchemeHandler(parent), m_resourceDirectory(std::move(resourceDirectory))
 {
+}
+
+QUrl ExportPageSchemeHandler::addPage(QByteArray html)
+{
+    const QString host = QStringLiteral("page-%1").arg(m_nextPage++);
+    m_pages.insert(host, std::move(html));
+    QUrl url;
+    url.setScheme(QString::fromLatin1(scheme));
+    url.setHost(host);
+    url.setPath(pagePath);
+    return url;
+}
+
+void ExportPageSchemeHandler::removePage(const QUrl &url)
+{
+    m_pages.remove(url.host());
 }
 
 void ExportPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
     const QUrl url = job->requestUrl();
-    if (url.host() != QLatin1String(pageHost)) {
+    const auto page = m_pages.constFind(url.host());
+    if (page == m_pages.cend()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    if (url.path() == QLatin1String(pagePath)) {
+    if (url.path() == pagePath) {
         auto *buffer = new QBuffer(job);
-        buffer->setData(m_pageHTML);
+        buffer->setData(*page);
         job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
@@ -9,30 +10,33 @@
 
 namespace mossleaf {
 
-// Serves one export page under "mossleaf-export://export/page.html" and, for the page's
-// relative references, the files of the editor resources folder and nothing outside it.
+// Serves export pages, each under a host of its own ("mossleaf-export://page-1/page.html"),
+// and for their relative references the files of the editor resources folder and nothing
+// outside it.
 class ExportPageSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
 
 public:
-    // Constants, not objects, since the scheme is registered before main() may run.
+    // A constant, not an object, since the scheme is registered before main() may run.
     static constexpr char scheme[] = "mossleaf-export";
-    static constexpr char pageHost[] = "export";
-    static constexpr char pagePath[] = "/page.html";
-    static QUrl pageUrl();
 
     // Registers the scheme; must run before the QApplication is made.
     static void registerScheme();
 
-    ExportPageSchemeHandler(QByteArray pageHTML, std::optional<QString> resourceDirectory,
-                            QObject *parent = nullptr);
+    explicit ExportPageSchemeHandler(std::optional<QString> resourceDirectory,
+                                     QObject *parent = nullptr);
+
+    // Serves the page until it is removed; returns the URL to load it from.
+    QUrl addPage(QByteArray html);
+    void removePage(const QUrl &url);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
 private:
-    QByteArray m_pageHTML;
     std::optional<QString> m_resourceDirectory;
+    QHash<QString, QByteArray> m_pages;
+    quint64 m_nextPage = 1;
 };
 
 } // namespace mossleaf

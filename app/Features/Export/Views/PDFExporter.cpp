@@ -17,9 +17,14 @@ namespace mossleaf {
 
 PDFExporter::PDFExporter(std::optional<QString> resourceDirectory,
                          std::chrono::milliseconds timeLimit, QObject *parent)
-    : QObject(parent), m_resourceDirectory(std::move(resourceDirectory)), m_timeLimit(timeLimit)
+    : QObject(parent), m_profile(std::make_unique<QWebEngineProfile>()),
+      m_pages(new ExportPageSchemeHandler(std::move(resourceDirectory), m_profile.get())),
+      m_timeLimit(timeLimit)
 {
+    m_profile->installUrlSchemeHandler(QByteArray(ExportPageSchemeHandler::scheme), m_pages);
 }
+
+PDFExporter::~PDFExporter() = default;
 
 QFuture<QByteArray> PDFExporter::exportPDF(const QString &html, const QSizeF &pageSize,
                                            double marginPoints)
@@ -28,15 +33,11 @@ QFuture<QByteArray> PDFExporter::exportPDF(const QString &html, const QSizeF &pa
     promise->start();
     QFuture<QByteArray> future = promise->future();
 
-    // The profile must outlive its page: the job holds the page, and the profile goes once
-    // the job and with it the page are gone.
-    auto *job = new QObject(this);
-    auto *profile = new QWebEngineProfile();
-    connect(job, &QObject::destroyed, profile, &QObject::deleteLater);
-    profile->installUrlSchemeHandler(
-        QByteArray(ExportPageSchemeHandler::scheme),
-        new ExportPageSchemeHandler(html.toUtf8(), m_resourceDirectory, profile));
-    auto *page = new QWebEnginePage(profile, job);
+    // One job per export holds its page; the page is served until the job is gone.
+    auto *job = new QObject(&m_jobs);
+    const QUrl url = m_pages->addPage(html.toUtf8());
+    connect(job, &QObject::destroyed, m_pages, [pages = m_pages, url] { pages->removePage(url); });
+    auto *page = new QWebEnginePage(m_profile.get(), job);
     QWebEngineSettings *settings = page->settings();
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -83,7 +84,7 @@ QFuture<QByteArray> PDFExporter::exportPDF(const QString &html, const QSizeF &pa
         });
 
     timer->start(m_timeLimit);
-    page->load(ExportPageSchemeHandler::pageUrl());
+    page->load(url);
     return future;
 }
 

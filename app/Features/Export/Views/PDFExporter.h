@@ -7,14 +7,19 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+
+class QWebEngineProfile;
 
 namespace mossleaf {
 
+class ExportPageSchemeHandler;
+
 // Prints a finished HTML page to PDF through a hidden web page that runs no script and reads
 // no local files; relative references reach only the editor resources folder. Each export has
-// its own page, released when it ends. Needs ExportPageSchemeHandler::registerScheme() before
-// the QApplication.
+// its own page, released when it ends; the off-the-record profile stays for the next export. Needs
+// ExportPageSchemeHandler::registerScheme() before the QApplication.
 class PDFExporter : public QObject
 {
     Q_OBJECT
@@ -32,9 +37,15 @@ public:
     // passes, and with AppError::exportFailed("PDF") when printing gives no bytes.
     QFuture<QByteArray> exportPDF(const QString &html, const QSizeF &pageSize, double marginPoints);
 
+    ~PDFExporter() override;
+
 private:
-    std::optional<QString> m_resourceDirectory;
+    // Kept warm across exports; each export has its own page in it.
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    ExportPageSchemeHandler *m_pages;
     std::chrono::milliseconds m_timeLimit;
+    // Declared last, so the pages go before their profile.
+    QObject m_jobs;
 };
 
 } // namespace mossleaf

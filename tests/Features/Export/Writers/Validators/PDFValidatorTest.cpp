@@ -5,7 +5,9 @@
 
 #include "WriterTool.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,9 +36,10 @@ protected:
     // The PDF, or the message of the error the export failed with.
     std::variant<QByteArray, QString>
     exportPDF(const QString &html, QSizeF size, double margin,
-              std::chrono::milliseconds limit = PDFExporter::defaultTimeLimit)
+              std::chrono::milliseconds limit = PDFExporter::defaultTimeLimit,
+              std::optional<QString> resources = WebEditorResources::directoryPath())
     {
-        PDFExporter exporter(WebEditorResources::directoryPath(), limit);
+        PDFExporter exporter(resources, limit);
         QFuture<QByteArray> future = exporter.exportPDF(html, size, margin);
         if (!QTest::qWaitFor([&] { return future.isFinished(); }, 90000))
             return QStringLiteral("timed out");
@@ -155,6 +158,36 @@ TEST_F(PDFValidatorTest, StalledLoadFailsWithTheRenderingMessage)
     EXPECT_EQ(std::get<QString>(result), PDFExportError().message());
     EXPECT_EQ(std::get<QString>(result),
               QStringLiteral("PDF를 만들기 위한 페이지를 렌더링하지 못했습니다."));
+}
+
+TEST_F(PDFValidatorTest, RelativeReferencesReachTheResourcesFolderOnly)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString resources = m_folder.filePath(QStringLiteral("resources"));
+    QDir().mkpath(resources);
+    ASSERT_TRUE(image.save(resources + QStringLiteral("/inside.png")));
+    const QString outside = m_folder.filePath(QStringLiteral("outside.png"));
+    ASSERT_TRUE(image.save(outside));
+
+    const auto result =
+        exportPDF(page(QStringLiteral("<img src=\"inside.png\"><img src=\"../outside.png\">"
+                                      "<img src=\"%2e%2e/outside.png\"><img src=\"file://%1\">")
+                           .arg(outside)),
+                  {595, 842}, 36, PDFExporter::defaultTimeLimit, resources);
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(result));
+    const QString path = write(std::get<QByteArray>(result));
+    const QStringList images = QString::fromUtf8(runWriterTool(QStringLiteral("pdfimages"),
+                                                               {QStringLiteral("-list"), path})
+                                                     .value_or(""))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Blocked images show as small broken-image icons; only one 40 × 40 picture may be drawn.
+    const qsizetype pictures = std::count_if(images.begin(), images.end(), [](const QString &line) {
+        const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return columns.size() > 4 && columns[3] == QStringLiteral("40") &&
+               columns[4] == QStringLiteral("40");
+    });
+    EXPECT_EQ(pictures, 1) << images.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
