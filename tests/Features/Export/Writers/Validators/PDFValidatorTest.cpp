@@ -13,6 +13,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <variant>
+
 namespace mossleaf {
 namespace {
 
