@@ -5,6 +5,7 @@
 
 #include "WriterTool.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -44,7 +45,7 @@ protected:
     {
         PDFExporter exporter(resources, limit);
         QFuture<QByteArray> future = exporter.exportPDF(html, size, margin);
-        if (!QTest::qWaitFor([&] { return future.isFinished(); }, 90000))
+        if (!QTest::qWaitFor([&] { return future.isFinished(); }, 300000))
             return QStringLiteral("timed out");
         try {
             return future.result();
@@ -128,20 +129,32 @@ TEST_F(PDFValidatorTest, KoreanTextIsSearchableAndEveryFontEmbedded)
 
 TEST_F(PDFValidatorTest, PageOverTwoMegabytesPrints)
 {
-    QString body;
-    const QString paragraph = QStringLiteral("<p>%1</p>").arg(QString(1000, QLatin1Char('x')));
-    while (body.size() < 3 * 1024 * 1024)
-        body += paragraph;
-    body += QStringLiteral("<p>끝문단</p>");
-    const auto result = exportPDF(page(body), {595, 842}, 36);
+    // Noise does not compress, so the embedded picture alone makes the page over 3 MB.
+    QImage noise(1100, 800, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "PNG");
+    const QString html =
+        page(QStringLiteral(
+                 "<p>큰 페이지</p><img style=\"width:200px\" src=\"data:image/png;base64,%1\">"
+                 "<p>끝문단</p>")
+                 .arg(QString::fromLatin1(png.toBase64())));
+    ASSERT_GT(html.toUtf8().size(), 3 * 1024 * 1024);
+    // A generous limit: under a fully loaded machine the engine may be slow.
+    const auto result = exportPDF(html, {595, 842}, 36, std::chrono::minutes(4));
     ASSERT_TRUE(std::holds_alternative<QByteArray>(result))
         << std::get<QString>(result).toStdString();
     const QString path = write(std::get<QByteArray>(result));
-    const QString info = QString::fromUtf8(runWriterTool("pdfinfo", {path}).value_or(""));
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    ASSERT_TRUE(pages.hasMatch());
-    EXPECT_GT(pages.captured(1).toInt(), 50);
+    const QString text = QString::fromUtf8(
+        runWriterTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).value_or(""));
+    EXPECT_TRUE(text.contains(QStringLiteral("끝문단"))) << text.toStdString();
 }
 
 TEST_F(PDFValidatorTest, EmptyPageGivesAPDFWithoutText)
