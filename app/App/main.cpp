@@ -1,6 +1,7 @@
 #include "App/MossleafApp.h"
 #include "App/SingleInstanceServer.h"
 #include "App/StartupMilestones.h"
+#include "Features/Export/Views/ExportPageSchemeHandler.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -40,6 +41,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Custom URL schemes must be known before the application object exists.
+    ExportPageSchemeHandler::registerScheme();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("mossleaf"));
     // The same widgets everywhere; the main window brings its own light and dark palettes.
