@@ -116,10 +116,10 @@ void ContentView::wireModels()
             QMetaObject::invokeMethod(
                 sidebar, [sidebar] { sidebar->reloadTags(); }, Qt::QueuedConnection);
     };
-    m_workspace->primaryEditor().onNoteUpdated = noteUpdated;
-    m_workspace->secondaryEditor().onNoteUpdated = noteUpdated;
-    m_workspace->primaryEditor().onTagsChanged = tagsChanged;
-    m_workspace->secondaryEditor().onTagsChanged = tagsChanged;
+    for (EditorViewModel *editor : {&m_workspace->primaryEditor(), &m_workspace->secondaryEditor()}) {
+        connect(editor, &EditorViewModel::noteUpdated, this, noteUpdated);
+        connect(editor, &EditorViewModel::tagsChanged, this, tagsChanged);
+    }
     m_noteListViewModel->onTagsChanged = tagsChanged;
 }
 

@@ -110,7 +110,7 @@ TEST_F(ContentViewTest, ASavedNoteReplacesItsListRowAndTabTitle)
         for (const Case &c : cases) {
             Note saved = note;
             saved.title = c.title;
-            pane->onNoteUpdated(saved);
+            Q_EMIT pane->noteUpdated(saved);
             EXPECT_EQ(content.openTabs().titles().value(note.id), c.tabTitle);
             const auto row = std::find_if(content.noteListViewModel().notes().cbegin(),
                                           content.noteListViewModel().notes().cend(),
@@ -122,7 +122,7 @@ TEST_F(ContentViewTest, ASavedNoteReplacesItsListRowAndTabTitle)
     // A note without a tab leaves the tabs as they were.
     Note saved = storedNote(QStringLiteral("다른 노트"));
     saved.title = QStringLiteral("바뀜");
-    content.workspace().primaryEditor().onNoteUpdated(saved);
+    Q_EMIT content.workspace().primaryEditor().noteUpdated(saved);
     EXPECT_EQ(content.openTabs().openNoteIDs(), QList<QUuid>{note.id});
 }
 
@@ -130,7 +130,7 @@ TEST_F(ContentViewTest, EveryTagChangeReloadsTheSidebarTags)
 {
     ContentView &content = make();
     QSignalSpy reloads(&content.sidebarViewModel(), &SidebarViewModel::tagsChanged);
-    content.workspace().primaryEditor().onTagsChanged();
+    Q_EMIT content.workspace().primaryEditor().tagsChanged();
     content.noteListViewModel().onTagsChanged();
     settle();
     EXPECT_EQ(reloads.count(), 2);
