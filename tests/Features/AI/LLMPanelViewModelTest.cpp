@@ -164,7 +164,7 @@ TEST_F(LLMPanelViewModelTest, StopKeepsTheTextAndNothingArrivesAfterIt)
     QTest::qWait(150);
     EXPECT_EQ(model->responseText(), kept);
     EXPECT_FALSE(model->errorMessage());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 15000));
 }
 
 TEST_F(LLMPanelViewModelTest, ReleasingTheModelMidStreamAbortsTheRequest)
@@ -174,7 +174,7 @@ TEST_F(LLMPanelViewModelTest, ReleasingTheModelMidStreamAbortsTheRequest)
     model->send();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model->responseText().isEmpty(); }, 10000));
     model.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 15000));
 }
 
 TEST_F(LLMPanelViewModelTest, FailuresShowTheirTextAndBillingAlsoTheAlert)

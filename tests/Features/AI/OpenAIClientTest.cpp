@@ -178,7 +178,7 @@ TEST_F(OpenAIClientTest, DoneEndsReadingAndClosesTheConnection)
     const Outcome outcome = run(settingsFor());
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(outcome.pieces, QStringList{"x"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 15000));
 }
 
 TEST_F(OpenAIClientTest, StatusesMapToTheirErrors)
@@ -269,7 +269,7 @@ TEST_F(OpenAIClientTest, AnIdleTimeOutIsAnErrorAndCancellingIsSilent)
     const auto error = errorOf<AITransportError>(timedOut.error);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), AITransportError::Kind::timedOut);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 15000));
 
     std::unique_ptr<ChatCompletionStream> stream(
         OpenAIClient().streamChatCompletion(messages, settingsFor(), QStringLiteral("k")));

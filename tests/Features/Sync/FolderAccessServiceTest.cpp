@@ -82,8 +82,8 @@ TEST_F(FolderAccessServiceTest, ReplacedFolderIsUsedAndItsBookmarkRenewed)
     picker->answer = path;
     makeService()->chooseFolder();
     const FolderBookmark before = *savedBookmark();
-    QDir(path).removeRecursively();
-    folder("hold");
+    // The old folder keeps its inode while a new one takes its place.
+    ASSERT_TRUE(QDir().rename(path, path + QStringLiteral(".old")));
     folder("OneDrive");
 
     const auto service = makeService();

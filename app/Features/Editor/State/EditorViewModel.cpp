@@ -77,9 +77,12 @@ EditorViewModel::~EditorViewModel()
     m_autosave->cancel();
     SaveCoordinator::shared().unregisterFlush(m_paneInstanceID);
     m_richEditor->setDelegate(nullptr);
+    // Edits a flush already kept as a revision are not kept a second time.
+    const bool preserved = m_preservedGeneration == m_stagedGeneration;
     PaneCloser::close({m_noteUseCase, m_revisionUseCase, m_paneInstanceID, std::move(m_richEditor),
                        std::move(m_replacedDocuments),
-                       m_note ? std::optional(openDocument()) : std::nullopt, m_staged,
+                       m_note ? std::optional(openDocument()) : std::nullopt,
+                       preserved ? std::nullopt : m_staged,
                        m_pageShowsOpenNote, m_shownLoad, m_clock, pageAnswerBound});
 }
 
