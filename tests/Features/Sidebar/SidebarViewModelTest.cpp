@@ -1,5 +1,8 @@
 #include "SidebarTestDatabase.h"
 
+#include "Services/StorageExecutor.h"
+
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -54,8 +57,13 @@ TEST_F(SidebarViewModelTest, AReloadOvertakenByAnotherPublishesNothing)
     folders.createFolder(QStringLiteral("Inbox"), std::nullopt);
     QSignalSpy foldersPublished(model.get(), &SidebarViewModel::foldersChanged);
     QSignalSpy tagsPublished(model.get(), &SidebarViewModel::tagsChanged);
+    // Both reloads wait behind a held storage job, so the second starts before the first ends.
+    QSemaphore gate;
+    StorageExecutor::attempt([&gate] { gate.acquire(); });
     const QFuture<void> first = model->reload();
-    finish(model->reload());
+    const QFuture<void> second = model->reload();
+    gate.release();
+    finish(second);
     finish(first);
     EXPECT_EQ(foldersPublished.count(), 1);
     EXPECT_EQ(tagsPublished.count(), 1);
