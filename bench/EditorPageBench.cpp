@@ -2,11 +2,9 @@
 #include "Features/Editor/Bridge/EditorBridgeDelegate.h"
 #include "Features/Editor/WebView/RichEditorController.h"
 #include "Features/Editor/WebView/RichEditorWebView.h"
-#include "HeadlessProcess.h"
 #include "PageScript.h"
 #include "WaitFor.h"
 
-#include <QApplication>
 #include <QJsonObject>
 #include <QTest>
 #include <QWebEnginePage>
@@ -261,13 +259,3 @@ BENCHMARK(BM_KeystrokePageWork)
     ->Iterations(100);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    mossleaf::prepareHeadlessProcess();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

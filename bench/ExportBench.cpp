@@ -3,10 +3,8 @@
 #include "Features/Export/ExportHTMLTemplate.h"
 #include "Features/Export/MarkdownExporter.h"
 #include "Features/Export/Views/DocumentHTMLRenderer.h"
-#include "HeadlessProcess.h"
 #include "Storage/HTMLEscape.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -244,13 +242,3 @@ void BM_PandocDocx(benchmark::State &state)
 BENCHMARK(BM_PandocDocx)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    mossleaf::prepareHeadlessProcess();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,6 @@
 #include "Corpus/CorpusGenerator.h"
 #include "Features/NoteList/NoteListViewModel.h"
 #include "Features/NoteList/Views/NoteListView.h"
-#include "HeadlessProcess.h"
 #include "Services/NoteUseCase.h"
 #include "Services/SearchIndexService.h"
 #include "Services/SearchUseCase.h"
@@ -11,7 +10,6 @@
 #include "Storage/SQLiteTagRepository.h"
 #include "Storage/SchemaMigrator.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -237,13 +235,3 @@ void BM_BulkDeletePermanently1000(benchmark::State &state)
 BENCHMARK(BM_BulkDeletePermanently1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    mossleaf::prepareHeadlessProcess();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

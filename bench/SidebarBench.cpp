@@ -1,7 +1,6 @@
 #include "Features/Sidebar/FolderTreeNode.h"
 #include "Features/Sidebar/SidebarViewModel.h"
 #include "Features/Sidebar/Views/SidebarView.h"
-#include "HeadlessProcess.h"
 #include "ServiceDatabase.h"
 #include "WaitFor.h"
 
@@ -86,13 +85,3 @@ void BM_SidebarRebuild(benchmark::State &state)
 BENCHMARK(BM_SidebarRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    prepareHeadlessProcess();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "Storage/SQLiteNoteRepository.h"
 #include "Storage/SQLiteSyncStateRepository.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -150,12 +149,3 @@ void BM_SyncNoteAfterSave(benchmark::State &state)
 BENCHMARK(BM_SyncNoteAfterSave)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

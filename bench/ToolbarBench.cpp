@@ -1,7 +1,6 @@
 #include "Features/Editor/Toolbar/FontFamilyList.h"
 #include "Features/Editor/Toolbar/ToolbarEditor.h"
 #include "Features/Editor/Toolbar/Views/EditorToolbar.h"
-#include "HeadlessProcess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,13 +125,3 @@ void BM_FamilyListBuild(benchmark::State &state)
 BENCHMARK(BM_FamilyListBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    prepareHeadlessProcess();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

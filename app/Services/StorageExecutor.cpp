@@ -25,6 +25,17 @@ QString StorageExecutor::messageFor(const std::exception &error)
     return MossleafError::messageOf(error);
 }
 
+QString StorageExecutor::messageFor(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &typed) {
+        return messageFor(typed);
+    } catch (...) {
+        return unknownErrorMessage();
+    }
+}
+
 std::optional<AppError::Kind> StorageExecutor::appErrorKind(const std::exception_ptr &error)
 {
     if (!error)

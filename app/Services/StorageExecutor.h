@@ -29,6 +29,8 @@ public:
     // The text shown for a failure: the Korean message of the application's own errors,
     // otherwise the error's description.
     static QString messageFor(const std::exception &error);
+    // The same for whatever was thrown, with a Korean text of its own for what is no exception.
+    static QString messageFor(const std::exception_ptr &error);
     static std::optional<AppError::Kind> appErrorKind(const std::exception_ptr &error);
 
     // Runs the job on the storage thread; an exception becomes the outcome's message. A job

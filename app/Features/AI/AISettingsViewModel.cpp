@@ -1,25 +1,10 @@
 #include "Features/AI/AISettingsViewModel.h"
 
-#include "Foundation/MossleafError.h"
+#include "Services/StorageExecutor.h"
 
 #include <QFuture>
 
 namespace mossleaf {
-
-namespace {
-
-QString descriptionOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &typed) {
-        return MossleafError::messageOf(typed);
-    } catch (...) {
-        return QStringLiteral("알 수 없는 오류가 발생했습니다.");
-    }
-}
-
-} // namespace
 
 AISettingsViewModel::AISettingsViewModel(LLMUseCase llmUseCase, QObject *parent)
     : QObject(parent), m_llmUseCase(std::move(llmUseCase)), m_settings(m_llmUseCase.loadSettings())
@@ -57,7 +42,7 @@ void AISettingsViewModel::registerAPIKey()
     try {
         m_llmUseCase.saveAPIKey(m_apiKeyInput);
     } catch (...) {
-        m_errorMessage = descriptionOf(std::current_exception());
+        m_errorMessage = StorageExecutor::messageFor(std::current_exception());
         Q_EMIT changed();
         return;
     }
@@ -78,7 +63,7 @@ void AISettingsViewModel::deleteAPIKey()
     try {
         m_llmUseCase.deleteAPIKey();
     } catch (...) {
-        m_errorMessage = descriptionOf(std::current_exception());
+        m_errorMessage = StorageExecutor::messageFor(std::current_exception());
         Q_EMIT changed();
         return;
     }
@@ -99,7 +84,7 @@ void AISettingsViewModel::testConnection()
             m_testResultMessage = QStringLiteral("연결에 성공했습니다.");
         } catch (...) {
             m_testSucceeded = false;
-            m_testResultMessage = descriptionOf(std::current_exception());
+            m_testResultMessage = StorageExecutor::messageFor(std::current_exception());
         }
         m_isTestingConnection = false;
         Q_EMIT changed();

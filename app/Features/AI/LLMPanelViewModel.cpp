@@ -3,6 +3,7 @@
 #include "Features/AI/AIClientError.h"
 #include "Features/AI/AIPanelEditor.h"
 #include "Features/AI/ChatCompletionStream.h"
+#include "Services/StorageExecutor.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -216,10 +217,8 @@ void LLMPanelViewModel::handleError(std::exception_ptr error)
         if (clientError.kind() == AIClientError::Kind::billingRequired)
             m_isShowingBillingAlert = true;
         m_errorMessage = clientError.message();
-    } catch (const std::exception &other) {
-        m_errorMessage = MossleafError::messageOf(other);
     } catch (...) {
-        m_errorMessage = QStringLiteral("알 수 없는 오류가 발생했습니다.");
+        m_errorMessage = StorageExecutor::messageFor(error);
     }
 }
 
