@@ -42,12 +42,27 @@ void ChatCompletionStream::failLater(std::exception_ptr error)
 
 void ChatCompletionStream::readAvailable()
 {
+    m_readScheduled = false;
+    if (m_finished || !m_reply)
+        return;
     if (!m_statusChecked) {
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         m_failedStatus = status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
         m_statusChecked = true;
     }
-    handleLines(m_lines.feed(m_reply->readAll()));
+    handleLines(m_lines.feed(m_reply->read(readSliceBytes)));
+    if (m_finished)
+        return;
+    if (m_reply->bytesAvailable() > 0) {
+        // The rest waits for the next turn of the event loop, so a burst of the stream never
+        // holds the GUI thread for long.
+        if (!std::exchange(m_readScheduled, true))
+            QMetaObject::invokeMethod(this, &ChatCompletionStream::readAvailable,
+                                      Qt::QueuedConnection);
+        return;
+    }
+    if (m_replyDone)
+        finishReply();
 }
 
 void ChatCompletionStream::replyFinished()
@@ -59,9 +74,14 @@ void ChatCompletionStream::replyFinished()
         end(std::make_exception_ptr(AITransportError::fromReplyError(m_reply->error())));
         return;
     }
+    // The stream ends once every byte the reply still holds has been read.
+    m_replyDone = true;
     readAvailable();
-    if (m_finished)
-        return;
+}
+
+void ChatCompletionStream::finishReply()
+{
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     handleLines(m_lines.finish());
     if (m_finished)
         return;

@@ -22,6 +22,8 @@ class ChatCompletionStream : public QObject
 public:
     // The error text of a failed request is read up to the line that takes it past this many bytes.
     static constexpr qsizetype errorTextLimit = 4000;
+    // The most bytes read from the reply in one turn of the event loop.
+    static constexpr qsizetype readSliceBytes = 64 * 1024;
 
     ~ChatCompletionStream() override;
 
@@ -43,6 +45,8 @@ private:
     void failLater(std::exception_ptr error);
     void readAvailable();
     void replyFinished();
+    // After the reply's last byte was read: the stream's end, or the failure it reports.
+    void finishReply();
     void handleLines(const QList<QString> &lines);
     void end(std::exception_ptr error);
     void stopReply();
@@ -51,6 +55,8 @@ private:
     QPointer<QNetworkReply> m_reply;
     SSELineReader m_lines;
     bool m_statusChecked = false;
+    bool m_readScheduled = false;
+    bool m_replyDone = false;
     bool m_failedStatus = false;
     QString m_errorText;
     qsizetype m_errorTextBytes = 0;

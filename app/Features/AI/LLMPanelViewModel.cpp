@@ -117,7 +117,7 @@ void LLMPanelViewModel::send()
     ChatCompletionStream *stream = m_stream;
     connect(stream, &ChatCompletionStream::pieceReceived, this, [this](const QString &piece) {
         m_responseText += piece;
-        Q_EMIT changed();
+        Q_EMIT responseTextChanged();
     });
     connect(stream, &ChatCompletionStream::finished, this, [this, stream] {
         if (const std::exception_ptr error = stream->error())

@@ -71,6 +71,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The answer grew by a streamed piece. Sent instead of changed(), so that observers that do
+    // not show the answer do nothing per piece.
+    void responseTextChanged();
 
 private:
     void handleError(std::exception_ptr error);

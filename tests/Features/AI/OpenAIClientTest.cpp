@@ -166,6 +166,38 @@ TEST_F(OpenAIClientTest, PiecesArriveWhateverTheLineEndsAndChunks)
     EXPECT_EQ(outcome.pieces, (QStringList{"a", "b", "c", QStringLiteral("한글"), ""}));
 }
 
+// A burst far larger than one read arrives whole and in order, and ends the stream once; a
+// cancel between two reads of a burst lets no later piece through.
+TEST_F(OpenAIClientTest, ABurstIsReadInTurnsAndCancelStopsBetweenThem)
+{
+    QStringList sent;
+    QByteArray burst;
+    while (burst.size() < 4 * ChatCompletionStream::readSliceBytes) {
+        sent.append(QString::number(sent.size()));
+        burst += answerEvent(sent.last()) + "\n\n";
+    }
+    streamBody({burst + "data: [DONE]\n"}, 200, {}, false);
+    const Outcome outcome = run(settingsFor());
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(outcome.pieces, sent);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 1; }, 10000));
+
+    std::unique_ptr<ChatCompletionStream> stream(
+        OpenAIClient().streamChatCompletion(messages, settingsFor(), QStringLiteral("sk-test")));
+    QStringList received;
+    int endings = 0;
+    QObject::connect(stream.get(), &ChatCompletionStream::pieceReceived, [&](const QString &piece) {
+        received.append(piece);
+        if (received.size() == 1)
+            stream->cancel();
+    });
+    QObject::connect(stream.get(), &ChatCompletionStream::finished, [&] { ++endings; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.clientDisconnects == 2; }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(received, QStringList{"0"}) << "a piece arrived after the cancel";
+    EXPECT_EQ(endings, 0);
+}
+
 TEST_F(OpenAIClientTest, DoneEndsReadingAndClosesTheConnection)
 {
     streamBody({answerEvent("x") + "\n", "data:\t[DONE]  \n", answerEvent("never") + "\n"}, 200, {},

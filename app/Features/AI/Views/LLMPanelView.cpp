@@ -12,8 +12,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +48,8 @@ QString escapedForMenu(QString text)
 }
 
 constexpr qreal captionScale = 0.85;
+// A streamed answer is laid out again at most this often: a long answer costs a full layout.
+constexpr int responseUpdateMilliseconds = 16;
 
 } // namespace
 
@@ -64,7 +67,12 @@ LLMPanelView::LLMPanelView(LLMPanelViewModel *viewModel, QWidget *parent)
     m_controls = makeControls();
     layout->addWidget(m_controls);
     layout->addStretch(1);
+    m_responseUpdate = new QTimer(this);
+    m_responseUpdate->setSingleShot(true);
+    m_responseUpdate->setInterval(responseUpdateMilliseconds);
+    connect(m_responseUpdate, &QTimer::timeout, this, &LLMPanelView::showResponse);
     connect(m_viewModel, &LLMPanelViewModel::changed, this, &LLMPanelView::refresh);
+    connect(m_viewModel, &LLMPanelViewModel::responseTextChanged, this, &LLMPanelView::answerGrew);
     refresh();
 }
 
@@ -187,16 +195,16 @@ QWidget *LLMPanelView::makeControls()
     divider->setFrameShadow(QFrame::Sunken);
     column->addWidget(divider);
 
-    auto *scroll = new QScrollArea(controls);
-    scroll->setWidgetResizable(true);
-    scroll->setMinimumHeight(120);
-    scroll->setMaximumHeight(260);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_response = plainLabel(QString(), scroll);
-    m_response->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_response->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    scroll->setWidget(m_response);
-    column->addWidget(scroll);
+    // A plain-text view lays out only what an appended piece changed, however long the answer.
+    m_response = new QPlainTextEdit(controls);
+    m_response->setReadOnly(true);
+    m_response->setFrameShape(QFrame::NoFrame);
+    m_response->setMinimumHeight(120);
+    m_response->setMaximumHeight(260);
+    m_response->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_response->setPlaceholderText(QStringLiteral("응답이 여기에 표시됩니다."));
+    m_response->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_response);
 
     m_applyButtons = new QWidget(controls);
     auto *applyColumn = new QVBoxLayout(m_applyButtons);
@@ -263,22 +271,41 @@ void LLMPanelView::refresh()
     m_estimate->setText(QStringLiteral("전송 예상 %1자").arg(m_viewModel->estimatedSendLength()));
 
     const bool streaming = m_viewModel->isStreaming();
-    const QString &response = m_viewModel->responseText();
     m_sendButton->setText(streaming ? QStringLiteral("중지") : QStringLiteral("전송"));
-    m_actionButtons->setVisible(!response.isEmpty() && !streaming);
     m_error->setVisible(m_viewModel->errorMessage().has_value());
     m_error->setText(m_viewModel->errorMessage().value_or(QString()));
-    m_response->setText(response.isEmpty() ? QStringLiteral("응답이 여기에 표시됩니다.")
-                                           : response);
-    setTextColor(m_response, palette().color(response.isEmpty() ? QPalette::PlaceholderText
-                                                                : QPalette::WindowText));
-    m_applyButtons->setVisible(!response.isEmpty());
+    showResponse();
     m_doneBadge->setVisible(m_viewModel->lastAppliedAction().has_value());
     if (const std::optional<AIApplyAction> action = m_viewModel->lastAppliedAction())
         m_doneBadge->set(QStringLiteral("checkmark.circle.fill"),
                          title(*action) + QStringLiteral(" 완료"), QColor(0x34, 0xc7, 0x59),
                          captionScale);
     showAlerts();
+}
+
+void LLMPanelView::answerGrew()
+{
+    // The first piece also brings the buttons that act on an answer.
+    if (m_applyButtons->isHidden())
+        showResponse();
+    else if (!m_responseUpdate->isActive())
+        m_responseUpdate->start();
+}
+
+void LLMPanelView::showResponse()
+{
+    m_responseUpdate->stop();
+    const QString &response = m_viewModel->responseText();
+    m_actionButtons->setVisible(!response.isEmpty() && !m_viewModel->isStreaming());
+    const QString shown = m_response->toPlainText();
+    if (!shown.isEmpty() && response.startsWith(shown)) {
+        QTextCursor end(m_response->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(response.mid(shown.size()));
+    } else if (shown != response) {
+        m_response->setPlainText(response);
+    }
+    m_applyButtons->setVisible(!response.isEmpty());
 }
 
 void LLMPanelView::showAlerts()

@@ -8,7 +8,7 @@ class QLabel;
 class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
-class QScrollArea;
+class QTimer;
 class QToolButton;
 
 namespace mossleaf {
@@ -36,6 +36,9 @@ private:
     QWidget *makeMissingKeyNotice();
     QWidget *makeControls();
     void refresh();
+    // Shows the answer's newest pieces at most once per frame; the first piece at once.
+    void answerGrew();
+    void showResponse();
     void showAlerts();
 
     LLMPanelViewModel *m_viewModel;
@@ -48,7 +51,8 @@ private:
     QPushButton *m_sendButton = nullptr;
     QWidget *m_actionButtons = nullptr;
     QLabel *m_error = nullptr;
-    QLabel *m_response = nullptr;
+    QPlainTextEdit *m_response = nullptr;
+    QTimer *m_responseUpdate = nullptr;
     QWidget *m_applyButtons = nullptr;
     SymbolLabel *m_doneBadge = nullptr;
     QMessageBox *m_missingKeyAlert = nullptr;

@@ -56,6 +56,16 @@ protected:
         return nullptr;
     }
 
+    // The custom prompt's editor, or with readOnly the answer's view.
+    QPlainTextEdit *textArea(bool readOnly) const
+    {
+        for (QPlainTextEdit *candidate : view->findChildren<QPlainTextEdit *>()) {
+            if (candidate->isReadOnly() == readOnly)
+                return candidate;
+        }
+        return nullptr;
+    }
+
     bool showsText(const QString &text) const
     {
         for (QLabel *label : view->findChildren<QLabel *>()) {
@@ -102,13 +112,14 @@ TEST_F(LLMPanelViewTest, StreamingTurnsSendIntoStopAndOffersTheAnswer)
     keychain.saveString(QStringLiteral("sk-view"), QLatin1String(LLMUseCase::keychainAccount));
     editor.selection = QStringLiteral("오늘 회의에서 일정과 예산을 정했다.");
     show();
-    EXPECT_TRUE(showsText("응답이 여기에 표시됩니다."));
+    EXPECT_EQ(textArea(true)->placeholderText(), "응답이 여기에 표시됩니다.");
+    EXPECT_TRUE(textArea(true)->toPlainText().isEmpty());
     EXPECT_TRUE(showsText(QStringLiteral("전송 예상 %1자").arg(model->estimatedSendLength())));
-    EXPECT_FALSE(view->findChild<QPlainTextEdit *>()->isVisibleTo(view.get()));
+    EXPECT_FALSE(textArea(false)->isVisibleTo(view.get()));
     auto *tasks = view->findChild<QComboBox *>();
     tasks->setCurrentIndex(tasks->count() - 1);
     Q_EMIT tasks->activated(tasks->count() - 1);
-    EXPECT_TRUE(view->findChild<QPlainTextEdit *>()->isVisibleTo(view.get()));
+    EXPECT_TRUE(textArea(false)->isVisibleTo(view.get()));
     tasks->setCurrentIndex(0);
     Q_EMIT tasks->activated(0);
 
@@ -133,6 +144,7 @@ TEST_F(LLMPanelViewTest, StreamingTurnsSendIntoStopAndOffersTheAnswer)
 
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_FALSE(model->isStreaming());
+    EXPECT_EQ(textArea(true)->toPlainText(), model->responseText()) << "the whole answer shown";
     EXPECT_TRUE(button("전송"));
     EXPECT_TRUE(button("재시도"));
     EXPECT_TRUE(button("응답 지우기"));
