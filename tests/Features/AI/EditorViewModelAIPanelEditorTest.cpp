@@ -1,51 +1,27 @@
-#include "Features/AI/EditorViewModelAIPanelEditor.h"
-#include "Features/AI/AISettingsStore.h"
-#include "Features/AI/LLMPanelViewModel.h"
-
-#include "../Editor/State/PaneTestSupport.h"
-#include "AnswerStream.h"
-#include "LocalHttpServer.h"
+#include "AIPanelPaneTest.h"
 #include "QtPrinters.h"
-
-#include <QTest>
-#include <QUuid>
-#include <gtest/gtest.h>
-#include <memory>
 
 namespace mossleaf {
 namespace {
 
-// The AI panel over a real pane on a real database, its page recorded, answers served locally.
-class EditorViewModelAIPanelEditorTest : public PaneTest
+// The panel over a pane whose page is recorded.
+class EditorViewModelAIPanelEditorTest : public AIPanelPaneTest
 {
 protected:
     void SetUp() override
     {
-        qunsetenv(LLMUseCase::environmentVariableName);
-        AISettings settings;
-        settings.baseURLString = server.url("/v1").toString();
-        AISettingsStore().save(settings);
-        keychain.saveString(QStringLiteral("sk-pane"), QLatin1String(LLMUseCase::keychainAccount));
-        panel = std::make_unique<LLMPanelViewModel>(&editor, LLMUseCase(keychain));
-        panel->checkAPIKey();
-    }
-    void TearDown() override
-    {
-        panel.reset();
-        keychain.remove(QLatin1String(LLMUseCase::keychainAccount));
-        PaneTest::TearDown();
+        AIPanelPaneTest::SetUp();
+        attachPanel(*pane->model);
     }
 
-    // Asks for an answer about the selection and waits until it has arrived whole.
+    // Selects the text the answer is about, then asks.
     void receiveAnswer()
     {
         EditorSelectionState selection;
         selection.selectedText = QStringLiteral("고칠 문장");
         selection.empty = false;
         (*pane)->editorBridgeDidChangeSelection(nullptr, selection);
-        panel->send();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isStreaming(); }, 10000));
-        ASSERT_EQ(panel->responseText(), QStringLiteral("고친 문장"));
+        AIPanelPaneTest::receiveAnswer();
     }
 
     // Applies the answer and waits until the panel marks it done or the pane shows a failure.
@@ -58,8 +34,6 @@ protected:
 
     QList<NoteRevisionReason> storedReasons() { return reasons(note.id); }
 
-    bool isDone() const { return panel->lastAppliedAction().has_value(); }
-
     QList<Note> notesTitled(const QString &title)
     {
         QList<Note> found;
@@ -69,17 +43,8 @@ protected:
         return found;
     }
 
-    LocalHttpServer server{
-        [](const LocalHttpServer::Request &, LocalHttpServer::Exchange &exchange) {
-            exchange.respond(200, answerEvent(QStringLiteral("고친 ")) + "\n" +
-                                      answerEvent(QStringLiteral("문장")) + "\ndata: [DONE]\n");
-        }};
-    const KeychainService keychain{QStringLiteral("com.mossleaf.app.test.") +
-                                   QUuid::createUuid().toString(QUuid::WithoutBraces)};
     Note note = makeNote(QStringLiteral("회의록"), QStringLiteral("고칠 문장"));
     std::unique_ptr<Pane> pane = paneShowing(note);
-    EditorViewModelAIPanelEditor editor{*pane->model};
-    std::unique_ptr<LLMPanelViewModel> panel;
 };
 
 TEST_F(EditorViewModelAIPanelEditorTest, ReadsWhatThePaneShows)
@@ -91,16 +56,16 @@ TEST_F(EditorViewModelAIPanelEditorTest, ReadsWhatThePaneShows)
     (*pane)->setTitle(QStringLiteral("고친 제목"));
     type(*pane, QStringLiteral("첫 줄\n둘째 줄"));
 
-    EXPECT_EQ(editor.title(), QStringLiteral("고친 제목"));
-    EXPECT_EQ(editor.selectedText(), QStringLiteral("fn main() {}"));
-    EXPECT_EQ(editor.codeBlockLanguage(), QStringLiteral("rust"));
-    EXPECT_EQ(editor.documentPlainText(), QStringLiteral("첫 줄\n둘째 줄"));
-    editor.applyCommand(QStringLiteral("insertTextAtEnd"), {{QStringLiteral("text"), "끝"}});
+    EXPECT_EQ(editor->title(), QStringLiteral("고친 제목"));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("fn main() {}"));
+    EXPECT_EQ(editor->codeBlockLanguage(), QStringLiteral("rust"));
+    EXPECT_EQ(editor->documentPlainText(), QStringLiteral("첫 줄\n둘째 줄"));
+    editor->applyCommand(QStringLiteral("insertTextAtEnd"), {{QStringLiteral("text"), "끝"}});
     ASSERT_FALSE(pane->page->commands.isEmpty());
     EXPECT_EQ(pane->page->commands.last().name, QStringLiteral("insertTextAtEnd"));
 
     await((*pane)->load(std::nullopt));
-    EXPECT_EQ(editor.documentPlainText(), QString()) << "a pane without a document";
+    EXPECT_EQ(editor->documentPlainText(), QString()) << "a pane without a document";
 }
 
 // The revision holds what the user saw, the page's last keystrokes included, and the command
