@@ -1,15 +1,13 @@
 #pragma once
 
-#include "Features/AI/AISettingsStore.h"
 #include "Features/AI/EditorViewModelAIPanelEditor.h"
 #include "Features/AI/LLMPanelViewModel.h"
 
 #include "../Editor/State/PaneTestSupport.h"
-#include "AnswerStream.h"
+#include "LocalAIService.h"
 #include "LocalHttpServer.h"
 
 #include <QTest>
-#include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,10 +20,7 @@ class AIPanelPaneTest : public PaneTest
 protected:
     void SetUp() override
     {
-        qunsetenv(LLMUseCase::environmentVariableName);
-        AISettings settings;
-        settings.baseURLString = server.url("/v1").toString();
-        AISettingsStore().save(settings);
+        useLocalService(server);
         keychain.saveString(QStringLiteral("sk-pane"), QLatin1String(LLMUseCase::keychainAccount));
     }
     void TearDown() override
@@ -58,8 +53,7 @@ protected:
             exchange.respond(200, answerEvent(QStringLiteral("고친 ")) + "\n" +
                                       answerEvent(QStringLiteral("문장")) + "\ndata: [DONE]\n");
         }};
-    const KeychainService keychain{QStringLiteral("com.mossleaf.app.test.") +
-                                   QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    const KeychainService keychain = throwawayKeychain();
     std::unique_ptr<EditorViewModelAIPanelEditor> editor;
     std::unique_ptr<LLMPanelViewModel> panel;
 };

@@ -1,7 +1,7 @@
 #include "Features/AI/LLMPanelViewModel.h"
 #include "Features/AI/AIClientError.h"
 
-#include "AnswerStream.h"
+#include "LocalAIService.h"
 #include "LocalHttpServer.h"
 #include "RecordingPanelEditor.h"
 
@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-#include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,10 +21,7 @@ class LLMPanelViewModelTest : public testing::Test
 protected:
     void SetUp() override
     {
-        qunsetenv(LLMUseCase::environmentVariableName);
-        AISettings settings;
-        settings.baseURLString = server.url("/v1").toString();
-        AISettingsStore().save(settings);
+        useLocalService(server);
         keychain.saveString(QStringLiteral("sk-panel"), QLatin1String(LLMUseCase::keychainAccount));
         model = std::make_unique<LLMPanelViewModel>(&editor, LLMUseCase(keychain));
         model->checkAPIKey();
@@ -77,8 +73,7 @@ protected:
         [](const LocalHttpServer::Request &, LocalHttpServer::Exchange &exchange) {
             exchange.respond(200, "data: [DONE]\n");
         }};
-    const KeychainService keychain{QStringLiteral("com.mossleaf.app.test.") +
-                                   QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    const KeychainService keychain = throwawayKeychain();
     RecordingPanelEditor editor;
     std::unique_ptr<LLMPanelViewModel> model;
 };

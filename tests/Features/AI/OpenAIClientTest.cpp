@@ -4,7 +4,7 @@
 #include "Features/AI/ChatCompletionStream.h"
 #include "Storage/AppError.h"
 
-#include "AnswerStream.h"
+#include "LocalAIService.h"
 #include "LocalHttpServer.h"
 
 #include <QFutureWatcher>

@@ -1,6 +1,7 @@
 #include "Features/AI/Views/LLMPanelView.h"
 #include "Features/AI/LLMPanelViewModel.h"
 
+#include "LocalAIService.h"
 #include "LocalHttpServer.h"
 #include "RecordingPanelEditor.h"
 
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -24,13 +24,7 @@ namespace {
 class LLMPanelViewTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        qunsetenv(LLMUseCase::environmentVariableName);
-        AISettings settings;
-        settings.baseURLString = server.url("/v1").toString();
-        AISettingsStore().save(settings);
-    }
+    void SetUp() override { useLocalService(server); }
     void TearDown() override
     {
         view.reset();
@@ -87,8 +81,7 @@ protected:
         exchange.write("data: {\"choices\":[{\"delta\":{\"content\":\"회의 결과를 세 줄로 요약하면 "
                        "다음과 같습니다.\"}}]}\n");
     }};
-    const KeychainService keychain{QStringLiteral("com.mossleaf.app.test.") +
-                                   QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    const KeychainService keychain = throwawayKeychain();
     RecordingPanelEditor editor;
     std::unique_ptr<LLMPanelViewModel> model;
     std::unique_ptr<LLMPanelView> view;
