@@ -215,6 +215,28 @@ TEST_F(ContentViewTest, ClosingTabsHandsTheSelectionOnAndCloseTabIsOnlyOfferedWi
     EXPECT_EQ(primaryArguments().noteID, std::nullopt);
 }
 
+TEST_F(ContentViewTest, PublishesTheWindowsTenActionsAndLeavesThePanesFourAbsent)
+{
+    const Note note = storedNote("A");
+    make();
+    const QSet<MenuCommand> paneCommands = {MenuCommand::exportNote, MenuCommand::find,
+                                            MenuCommand::replace, MenuCommand::goToLine};
+    for (const std::optional<QUuid> &selected :
+         {std::optional<QUuid>(note.id), std::optional<QUuid>()}) {
+        select(selected);
+        for (const MenuCommandItem &item : menuCommandItems()) {
+            SCOPED_TRACE(item.title.toStdString());
+            const bool published = item.command == MenuCommand::closeTab
+                                       ? selected.has_value()
+                                       : !paneCommands.contains(item.command);
+            EXPECT_EQ(registry.contains(item.command), published);
+        }
+    }
+    view.reset();
+    for (const MenuCommandItem &item : menuCommandItems())
+        EXPECT_FALSE(registry.contains(item.command)) << item.title.toStdString();
+}
+
 TEST_F(ContentViewTest, ASidebarChangeClearsTheSelectionAndKeepsTheTabs)
 {
     const Note note = storedNote("A");
