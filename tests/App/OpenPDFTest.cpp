@@ -25,7 +25,11 @@ QString writePDF(const QTemporaryDir &directory, const QString &name, int pages)
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             writer.newPage();
-        painter.drawText(100, 100, QStringLiteral("%1쪽").arg(page + 1));
+        QFont font = painter.font();
+        font.setPointSize(28);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 4), Qt::AlignCenter,
+                         QStringLiteral("%1쪽").arg(page + 1));
     }
     return path;
 }
@@ -107,6 +111,15 @@ TEST_F(OpenPDFTest, PreviewShowsUntilClosedAndALaterOpenShowsItAgain)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(pdfPanelAnswers.size(), std::size(closes));
+
+    openPDF(first);
+    ASSERT_NE(content.pdfPreviewSheet(), nullptr);
+    // The pages render in the background.
+    QTest::qWait(500);
+    const QString screenshot = QDir(MOSSLEAF_SCREENSHOT_DIR).filePath("open-pdf-preview.png");
+    EXPECT_TRUE(content.pdfPreviewSheet()->grab().save(screenshot));
+    content.pdfPreviewSheet()->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(content.findChildren<PDFPreviewSheet *>().isEmpty());
 
     // Clearing the URL closes the preview.

@@ -253,6 +253,7 @@ TEST_F(RootViewTest, WarnsOnceOverTheMainWindowWhenNoOpenAIKeyResolves)
             const QList<QAbstractButton *> buttons = warning->buttons();
             ASSERT_EQ(buttons.size(), 1);
             EXPECT_EQ(buttons.first()->text(), "확인");
+            EXPECT_TRUE(warning->grab().save(screenshotPath("missing-api-key.png")));
             buttons.first()->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(view.missingAPIKeyWarning(), nullptr);
