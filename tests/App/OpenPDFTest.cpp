@@ -129,14 +129,20 @@ TEST_F(OpenPDFTest, PreviewShowsUntilClosedAndALaterOpenShowsItAgain)
     EXPECT_EQ(content.pdfPreviewSheet(), nullptr);
 }
 
-TEST_F(OpenPDFTest, AnAnswerAfterTheWindowIsGoneChangesNothing)
+TEST_F(OpenPDFTest, TheWindowMayGoWhileThePanelOrThePreviewIsOpen)
 {
     const QString path = writePDF(files, QStringLiteral("a.pdf"), 1);
     make();
     ASSERT_TRUE(registry.trigger(MenuCommand::openPDF));
     view.reset();
     pdfPanelAnswers.first()(path);
-    SUCCEED();
+
+    make();
+    openPDF(path);
+    QPointer<PDFPreviewSheet> sheet = view->pdfPreviewSheet();
+    ASSERT_TRUE(sheet);
+    view.reset();
+    EXPECT_FALSE(sheet);
 }
 
 class OpenPDFFileDialogTest : public testing::Test
