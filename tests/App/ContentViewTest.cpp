@@ -8,6 +8,7 @@
 #include "Features/Workspace/Views/EditorTabBarView.h"
 #include "Features/Workspace/Views/ResizableSplitView.h"
 #include "MainWindowTestSupport.h"
+#include "ManualClock.h"
 #include "QtPrinters.h"
 
 #include <QDropEvent>
@@ -235,6 +236,38 @@ TEST_F(ContentViewTest, PublishesTheWindowsTenActionsAndLeavesThePanesFourAbsent
     view.reset();
     for (const MenuCommandItem &item : menuCommandItems())
         EXPECT_FALSE(registry.contains(item.command)) << item.title.toStdString();
+}
+
+TEST_F(ContentViewTest, SaveStoresThePrimaryPaneThenTheSecondOnlyWhileSplit)
+{
+    const Note first = storedNote("A"), second = storedNote("B");
+    ContentView &content = make();
+    EditorViewModel &primary = content.workspace().primaryEditor();
+    EditorViewModel &secondary = content.workspace().secondaryEditor();
+    // The clock stands still, so no autosave stores a pane behind the test's back.
+    const auto clock = std::make_shared<ManualClock>();
+    QList<QUuid> stored;
+    for (EditorViewModel *pane : {&primary, &secondary}) {
+        pane->setClock(clock);
+        QObject::connect(pane, &EditorViewModel::noteUpdated, view.get(),
+                         [&](const Note &note) { stored.append(note.id); });
+    }
+    typeInto(primary, pages[0], first, QStringLiteral("첫째"));
+    typeInto(secondary, pages[1], second, QStringLiteral("둘째"));
+
+    registry.trigger(MenuCommand::save);
+    settle();
+    EXPECT_EQ(stored, QList<QUuid>{first.id});
+    EXPECT_TRUE(secondary.hasUnsavedChanges());
+
+    typeInto(primary, pages[0], first, QStringLiteral("첫째 다시"));
+    content.workspace().toggleVerticalSplit(first.id);
+    registry.trigger(MenuCommand::save);
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        return stored.size() == 3;
+    }));
+    EXPECT_EQ(stored, (QList<QUuid>{first.id, first.id, second.id}));
 }
 
 TEST_F(ContentViewTest, ASidebarChangeClearsTheSelectionAndKeepsTheTabs)

@@ -5,6 +5,7 @@
 #include "App/EditorPaneFactory.h"
 #include "App/MenuActionRegistry.h"
 #include "App/WidgetDeepLinkRouter.h"
+#include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Sync/FolderAccessService.h"
 #include "Features/Sync/OneDriveSyncUseCase.h"
 #include "Features/Sync/OneDriveViewModel.h"
@@ -13,11 +14,13 @@
 #include "ServiceDatabase.h"
 #include "Services/StorageExecutor.h"
 #include "Storage/SQLiteSyncStateRepository.h"
+#include "WaitFor.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QThreadPool>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace mossleaf {
@@ -103,6 +106,21 @@ struct ContentFixture
         view->show();
         settle();
         return *view;
+    }
+
+    // Loads the note into the pane and types the text into its page.
+    void typeInto(EditorViewModel &pane, const std::shared_ptr<RecordingRichEditor::Calls> &page,
+                  const Note &note, const QString &text)
+    {
+        page->delegate->editorBridgeDidBecomeReady(nullptr);
+        bool loaded = false;
+        pane.load(note.id).then(view.get(), [&] { loaded = true; });
+        ASSERT_TRUE(waitFor([&] {
+            settle();
+            return loaded;
+        }));
+        page->delegate->editorBridgeDidChangeDocument(nullptr, EditorDocument::fromPlainText(text),
+                                                      text);
     }
 
     ServiceDatabase database;

@@ -23,21 +23,6 @@ protected:
         environment->keychain().remove(FolderAccessService::bookmarkAccount);
     }
 
-    // Loads the note into the pane and types the text into its page.
-    void type(EditorViewModel &pane, const std::shared_ptr<RecordingRichEditor::Calls> &page,
-              const Note &note, const QString &text)
-    {
-        page->delegate->editorBridgeDidBecomeReady(nullptr);
-        bool loaded = false;
-        pane.load(note.id).then(view.get(), [&] { loaded = true; });
-        ASSERT_TRUE(waitFor([&] {
-            settle();
-            return loaded;
-        }));
-        page->delegate->editorBridgeDidChangeDocument(nullptr, EditorDocument::fromPlainText(text),
-                                                      text);
-    }
-
     QString packageDocument(const QUuid &noteID) const
     {
         return QDir(syncFolder.path())
@@ -57,7 +42,7 @@ TEST_F(SyncWiringTest, SavesFromEitherPaneSyncIntoTheChosenFolderAndNothingWitho
     EditorViewModel &secondary = content.workspace().secondaryEditor();
 
     // Without a sync folder a save stores the note and syncs nothing.
-    type(primary, pages[0], first, QStringLiteral("폴더 없이"));
+    typeInto(primary, pages[0], first, QStringLiteral("폴더 없이"));
     registry.trigger(MenuCommand::save);
     ASSERT_TRUE(waitFor([&] {
         settle();
@@ -71,8 +56,8 @@ TEST_F(SyncWiringTest, SavesFromEitherPaneSyncIntoTheChosenFolderAndNothingWitho
     ASSERT_EQ(content.oneDriveViewModel().folderAccessService()->folderURL(), syncFolder.path())
         << "the keyring is needed: run under scripts/test's D-Bus session";
 
-    type(primary, pages[0], first, QStringLiteral("첫째 창에서"));
-    type(secondary, pages[1], second, QStringLiteral("둘째 창에서"));
+    typeInto(primary, pages[0], first, QStringLiteral("첫째 창에서"));
+    typeInto(secondary, pages[1], second, QStringLiteral("둘째 창에서"));
     content.workspace().toggleHorizontalSplit(first.id);
     registry.trigger(MenuCommand::save);
     for (const auto &[note, text] : {std::pair{first.id, QStringLiteral("첫째 창에서")},
