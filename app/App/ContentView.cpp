@@ -1,6 +1,7 @@
 #include "App/ContentView.h"
 
 #include "App/AppEnvironment.h"
+#include "App/FirstPaintMilestone.h"
 #include "App/MenuActionRegistry.h"
 #include "App/OpenPDFFileDialog.h"
 #include "App/WebEditorPaneFactory.h"
@@ -19,6 +20,7 @@
 #include "Features/Workspace/Views/EditorTabBarView.h"
 #include "Features/Workspace/Views/ResizableSplitView.h"
 
+#include <QAbstractItemView>
 #include <QFrame>
 #include <QPointer>
 #include <QSplitter>
@@ -163,6 +165,13 @@ void ContentView::buildColumns()
                                       currentFolderID(), m_sidebarViewModel->folders(),
                                       m_sidebarViewModel->tags(), m_columns);
     m_noteListView->setMinimumWidth(noteListMinimumWidth);
+    // The window is ready for work once it paints the listed notes.
+    const QAbstractItemModel *notes = m_noteListViewModel->notesModel();
+    for (QAbstractItemView *list : m_noteListView->findChildren<QAbstractItemView *>()) {
+        if (list->model() == notes)
+            new FirstPaintMilestone(list->viewport(), "note list painted",
+                                    [notes] { return notes->rowCount() > 0; });
+    }
     m_columns->addWidget(m_sidebarView);
     m_columns->addWidget(m_noteListView);
     m_columns->addWidget(buildEditorArea());

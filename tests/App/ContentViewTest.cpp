@@ -7,10 +7,12 @@
 #include "Features/Workspace/OpenTabsViewModel.h"
 #include "Features/Workspace/Views/EditorTabBarView.h"
 #include "Features/Workspace/Views/ResizableSplitView.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
 #include "ManualClock.h"
 #include "QtPrinters.h"
 
+#include <QAbstractItemView>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -68,6 +70,26 @@ TEST_F(ContentViewTest, LaysOutThreeColumnsWithTheirMinimumWidths)
     const QList<int> sizes = content.columns()->sizes();
     EXPECT_EQ(sizes[0], 220);
     EXPECT_EQ(sizes[1], 300);
+}
+
+TEST_F(ContentViewTest, LogsTheFirstPaintOfTheListedNotesOnce)
+{
+    LogCapture startup("com.mossleaf.app.startup");
+    ContentView &empty = make();
+    QAbstractItemView *list = nullptr;
+    for (QAbstractItemView *candidate : empty.noteListView()->findChildren<QAbstractItemView *>())
+        if (candidate->model() == empty.noteListViewModel().notesModel())
+            list = candidate;
+    ASSERT_NE(list, nullptr);
+    list->viewport()->repaint();
+    EXPECT_EQ(startup.count("note list painted"), 0);
+
+    storedNote(QStringLiteral("첫 메모"));
+    empty.noteListViewModel().load(NoteListFilter::all());
+    settle();
+    for (int paint = 0; paint < 2; ++paint)
+        list->viewport()->repaint();
+    EXPECT_EQ(startup.count("note list painted"), 1);
 }
 
 TEST_F(ContentViewTest, MakesEachPaneOnceOverTheWorkspaceEditors)
