@@ -407,7 +407,6 @@ void ContentView::setStandalonePDFURL(const std::optional<QString> &path)
         return;
     m_standalonePDFURL = path;
     presentStandalonePDF();
-    Q_EMIT standalonePDFURLChanged();
 }
 
 void ContentView::presentStandalonePDF()

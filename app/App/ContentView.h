@@ -105,9 +105,6 @@ public:
     // Returns at once; a chosen file is previewed.
     void showOpenPDFPanel();
 
-Q_SIGNALS:
-    void standalonePDFURLChanged();
-
 private:
     void buildModels();
     void wireModels();
