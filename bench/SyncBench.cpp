@@ -53,13 +53,17 @@ struct SyncSetup
             notes, std::make_shared<SQLiteSyncStateRepository>(db), index, "bench");
     }
 
-    // The full run of the sync sheet: every live note, one after another.
+    // The full run of the sync sheet: one listing, then every live note, one after another.
     std::map<SyncOutcome::Kind, int> syncAll()
     {
         OneDriveFolderSyncProvider provider(folder.path(), "bench");
+        const QString identity = provider.storeIdentity();
+        QHash<QString, RemoteNote> listing;
+        for (const RemoteNote &remote : provider.listRemoteNotes())
+            listing.insert(remote.id, remote);
         std::map<SyncOutcome::Kind, int> counts;
-        for (const Note &note : noteUseCase->notes(NoteListFilter::all()))
-            ++counts[useCase->sync(note.id, provider).kind];
+        for (const NoteSummary &note : useCase->notesToSync())
+            ++counts[useCase->sync(note, listing, identity, provider).kind];
         return counts;
     }
 
