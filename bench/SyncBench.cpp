@@ -1,5 +1,6 @@
 #include "Corpus/CorpusGenerator.h"
 
+#include "Document/EditorDocument.h"
 #include "Features/Sync/OneDriveFolderSyncProvider.h"
 #include "Features/Sync/OneDriveSyncUseCase.h"
 #include "Services/NoteUseCase.h"
@@ -133,15 +134,18 @@ void BM_SyncNoteAfterSave(benchmark::State &state)
     OneDriveFolderSyncProvider provider(setup.folder.path(), "bench");
     std::vector<double> milliseconds;
     int round = 0;
+    int uploaded = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const Note &note = notes[round % notes.size()];
+        // A body edit, so that every sync uploads.
+        const QString text = note.plainText + QString::number(++round);
         setup.noteUseCase->save(
             NoteUseCase::updatedNote(*setup.noteUseCase->note(note.id), note.title,
-                                     note.documentJSON, note.plainText + QString::number(++round)));
+                                     EditorDocument::fromPlainText(text), text));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        setup.useCase->sync(note.id, provider);
+        uploaded += setup.useCase->sync(note.id, provider).kind == SyncOutcome::Kind::uploaded;
         milliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -149,6 +153,7 @@ void BM_SyncNoteAfterSave(benchmark::State &state)
     std::sort(milliseconds.begin(), milliseconds.end());
     state.counters["p50ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["p95ms"] = milliseconds[milliseconds.size() * 95 / 100];
+    state.counters["uploaded"] = uploaded;
 }
 BENCHMARK(BM_SyncNoteAfterSave)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -113,8 +113,12 @@ void MicrosoftGraphSyncProvider::upload(const SyncDocument &document)
 
 SyncDocument MicrosoftGraphSyncProvider::download(const QString &id)
 {
-    return GraphNotePayload::decode(send("GET", noteSuffix(id, QStringLiteral(".json:/content"))))
-        .document();
+    const GraphNotePayload payload =
+        GraphNotePayload::decode(send("GET", noteSuffix(id, QStringLiteral(".json:/content"))));
+    // Another note's file would overwrite this note with that note's content.
+    if (payload.noteID != UuidText::fromText(id))
+        throw SyncProviderError::corrupted(id);
+    return payload.document();
 }
 
 void MicrosoftGraphSyncProvider::deleteNote(const QString &id)

@@ -46,7 +46,8 @@ public:
     void signOut() override;
     QList<RemoteNote> listRemoteNotes() override;
     void upload(const SyncDocument &document) override;
-    // Ids must be UUID text (either case); any other text is notFound and nothing is sent.
+    // Ids must be UUID text (either case); any other text is notFound and nothing is sent. A
+    // file holding another note's id is SyncProviderError corrupted.
     SyncDocument download(const QString &id) override;
     void deleteNote(const QString &id) override;
     // The application folder's address.

@@ -470,6 +470,12 @@ TEST_F(MicrosoftGraphSyncProviderTest, NotesTravelAsJsonFilesOfTheAppFolder)
     ASSERT_EQ(service.content.requests.size(), 1);
     EXPECT_FALSE(service.content.requests.first().headers.contains("authorization"));
 
+    // A file holding another note is never taken for this one.
+    const QString otherID = UuidText::toText(QUuid::createUuid());
+    service.files.insert(otherID + ".json", service.files.value(id + ".json"));
+    EXPECT_EQ(outcomeOf([&] { graph.download(otherID); }), "corrupted");
+    service.files.remove(otherID + ".json");
+
     const QList<RemoteNote> listed = graph.listRemoteNotes();
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.first(), (RemoteNote{id, id, Date(1714566896), QString(), std::nullopt}));
