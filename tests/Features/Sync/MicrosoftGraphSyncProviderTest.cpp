@@ -89,10 +89,15 @@ protected:
         return MicrosoftGraphSyncProvider(keychain, config(),
                                           [this](const QUrl &url) { return browse(url); });
     }
+    // The keyring keeps whole seconds: the stored time is cut down to one.
     void storeTokens(double secondsLeft, std::optional<QString> refreshToken)
     {
-        provider().saveTokens(OAuthTokenSet{QStringLiteral("access-1"), std::move(refreshToken),
-                                            Date::now().addingSeconds(secondsLeft)});
+        storeTokensExpiringAt(Date::now().addingSeconds(secondsLeft), std::move(refreshToken));
+    }
+    void storeTokensExpiringAt(Date expiresAt, std::optional<QString> refreshToken)
+    {
+        provider().saveTokens(
+            OAuthTokenSet{QStringLiteral("access-1"), std::move(refreshToken), expiresAt});
     }
 
     // The user's browser: signs in and is sent back to the redirect address.
@@ -396,11 +401,13 @@ TEST_F(MicrosoftGraphSyncProviderTest, LoopbackListenerTakesOnlyItsPathAndGivesU
 TEST_F(MicrosoftGraphSyncProviderTest, TokensAreRefreshedWithinSixtySeconds)
 {
     signInSettings();
-    storeTokens(61, QStringLiteral("stored"));
+    // Whole seconds, so that what is stored is exactly 61 s, then at most 60 s, from now.
+    const double now = Date::now().secondsSince1970();
+    storeTokensExpiringAt(Date(std::ceil(now) + 61), QStringLiteral("stored"));
     EXPECT_EQ(provider().validAccessToken(), "access-1");
     EXPECT_TRUE(service.tokenRequests().isEmpty());
 
-    storeTokens(60, QStringLiteral("stored"));
+    storeTokensExpiringAt(Date(std::floor(now) + 60), QStringLiteral("stored"));
     service.tokenAnswer = R"({"access_token":"access-2","expires_in":3600})";
     EXPECT_EQ(provider().validAccessToken(), "access-2");
     ASSERT_EQ(service.tokenRequests().size(), 1);
