@@ -7,9 +7,12 @@
 #include "Storage/DatabaseManager.h"
 #include "Storage/SQLiteNoteRepository.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 
 using namespace mossleaf;
@@ -31,16 +34,47 @@ QList<NoteSimilarityEngine::Item> corpusItems(int textBytes)
     return items;
 }
 
+// Kilobytes of a field of /proc/self/status such as "VmRSS", 0 when it cannot be read.
+double statusKilobytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith(QByteArray(field + ':')))
+            return line.mid(field.size() + 1).replace("kB", "").trimmed().toDouble();
+    }
+    return 0;
+}
+
+// Wall time with all threads' CPU time beside it, as the work runs on the global pool. The first
+// call runs on a trimmed heap with the peak reset: it shows the memory a recomputation adds and
+// what one costs on fresh pages, as the graph window's recomputations do.
 void BM_SimilarityEdges(benchmark::State &state)
 {
     const QList<NoteSimilarityEngine::Item> items = corpusItems(int(state.range(0)));
-    qsizetype edges = 0;
+    malloc_trim(0);
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    clearRefs.close();
+    const double residentBefore = statusKilobytes("VmRSS");
+    QElapsedTimer firstCall;
+    firstCall.start();
+    qsizetype edges = NoteSimilarityEngine::edges(items).size();
+    state.counters["first_call_ms"] = double(firstCall.nsecsElapsed()) / 1e6;
+    state.counters["peak_growth_MiB"] = (statusKilobytes("VmHWM") - residentBefore) / 1024;
     for (auto _ : state)
         edges = NoteSimilarityEngine::edges(items).size();
     state.counters["notes"] = double(items.size());
     state.counters["edges"] = double(edges);
 }
-BENCHMARK(BM_SimilarityEdges)->Arg(2 * 1024)->Arg(50 * 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimilarityEdges)
+    ->Arg(2 * 1024)
+    ->Arg(50 * 1024)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 struct RandomGraph
 {
