@@ -159,4 +159,37 @@ TEST(NoteSimilarityEngineTest, MatchesTheLiteralComputationOnRandomNotes)
     }
 }
 
+TEST(NoteSimilarityEngineTest, MatchesTheLiteralComputationOnManyLongNotes)
+{
+    // Tokens shared by most notes, spread over every share of the work, and characters of every
+    // kind: astral code points, clusters, a soft hyphen, NUL, CR LF, blank and tiny notes.
+    QRandomGenerator random(23);
+    const QStringList words{"회의",
+                            "일정",
+                            "release",
+                            "API",
+                            "e\u0301",
+                            "🇰🇷",
+                            "😀",
+                            "𝒜b",
+                            "\u1100\u1161",
+                            QString(QChar(0)) + u'x',
+                            "soft\u00adhyphen",
+                            "a\r\nb",
+                            "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                            "the",
+                            "plan",
+                            "다음"};
+    QList<NoteSimilarityEngine::Item> items;
+    for (int index = 0; index < 60; ++index) {
+        QString text;
+        const int length = index % 10 == 0 ? random.bounded(3) : 50 + random.bounded(250);
+        for (int word = 0; word < length; ++word)
+            text += words[random.bounded(words.size())] + (random.bounded(4) ? " " : "");
+        items.append({idNumber(index + 1), text});
+    }
+    expectSameEdges(NoteSimilarityEngine::edges(items), literalEdges(items));
+    expectSameEdges(NoteSimilarityEngine::edges(items, 0.3, 10), literalEdges(items, 0.3, 10));
+}
+
 } // namespace
