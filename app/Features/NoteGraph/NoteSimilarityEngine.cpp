@@ -354,14 +354,14 @@ NoteSimilarityEngine::edges(const QList<Item> &items, double minSimilarity, int 
     });
 
     // Tokens numbered in note order; their counts are the document frequencies.
-    KeyCounts tokens(notes.front().entries.size());
+    KeyCounts tokenNumbers(notes.front().entries.size());
     for (NoteTokens &note : notes) {
         for (quint64 &entry : note.entries) {
-            const auto token = quint64(tokens.add(entry, 1));
-            entry = (token << 32) | quint64(tokens.counts()[token] - 1);
+            const auto token = quint64(tokenNumbers.add(entry, 1));
+            entry = (token << 32) | quint64(tokenNumbers.counts()[token] - 1);
         }
     }
-    const std::vector<int> &documentFrequency = tokens.counts();
+    const std::vector<int> &documentFrequency = tokenNumbers.counts();
     std::vector<double> factors(documentFrequency.size());
     std::vector<size_t> postingStarts(documentFrequency.size() + 1, 0);
     for (size_t token = 0; token < documentFrequency.size(); ++token) {

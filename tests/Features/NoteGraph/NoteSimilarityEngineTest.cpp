@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using namespace mossleaf;
@@ -159,10 +160,10 @@ TEST(NoteSimilarityEngineTest, MatchesTheLiteralComputationOnRandomNotes)
     }
 }
 
-TEST(NoteSimilarityEngineTest, MatchesTheLiteralComputationOnManyLongNotes)
+// Tokens shared by most notes, spread over every share of the work, and characters of every
+// kind: astral code points, clusters, a soft hyphen, NUL, CR LF, blank and tiny notes.
+QList<NoteSimilarityEngine::Item> longNotes()
 {
-    // Tokens shared by most notes, spread over every share of the work, and characters of every
-    // kind: astral code points, clusters, a soft hyphen, NUL, CR LF, blank and tiny notes.
     QRandomGenerator random(23);
     const QStringList words{"회의",
                             "일정",
@@ -188,8 +189,25 @@ TEST(NoteSimilarityEngineTest, MatchesTheLiteralComputationOnManyLongNotes)
             text += words[random.bounded(words.size())] + (random.bounded(4) ? " " : "");
         items.append({idNumber(index + 1), text});
     }
+    return items;
+}
+
+TEST(NoteSimilarityEngineTest, MatchesTheLiteralComputationOnManyLongNotes)
+{
+    const QList<NoteSimilarityEngine::Item> items = longNotes();
     expectSameEdges(NoteSimilarityEngine::edges(items), literalEdges(items));
     expectSameEdges(NoteSimilarityEngine::edges(items, 0.3, 10), literalEdges(items, 0.3, 10));
+}
+
+TEST(NoteSimilarityEngineTest, TheResultDoesNotDependOnTheThreadCount)
+{
+    const QList<NoteSimilarityEngine::Item> items = longNotes();
+    const QList<Edge> spread = NoteSimilarityEngine::edges(items, 0.0, 20);
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    const QList<Edge> alone = NoteSimilarityEngine::edges(items, 0.0, 20);
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    EXPECT_EQ(spread, alone);
 }
 
 } // namespace
