@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtConcurrent>
@@ -38,7 +39,6 @@ RevisionDiffView::RevisionDiffView(const QString &oldText, const QString &newTex
     setFrameShape(QFrame::NoFrame);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    document()->setDocumentMargin(rowPadding);
     // The text starts a document margin right of the gutter, which holds the prefix column.
     setViewportMargins(prefixWidth + prefixSpacing, 0, 0, 0);
     connect(this, &QPlainTextEdit::updateRequest, m_gutter, [this](const QRect &rect, int dy) {
@@ -47,9 +47,36 @@ RevisionDiffView::RevisionDiffView(const QString &oldText, const QString &newTex
         else
             m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
     });
-    QtConcurrent::run([oldText, newText] {
-        return TextDiff::lines(oldText, newText);
-    }).then(this, [this](QList<TextDiff::Line> lines) { present(std::move(lines)); });
+    // The column's document is filled on the pool as well: 50,000 rows take a while to split.
+    QtConcurrent::run([oldText, newText, font = font(), thread = this->thread()] {
+        Column column{TextDiff::lines(oldText, newText), {}};
+        auto *document = new QTextDocument;
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+        document->setDocumentMargin(rowPadding);
+        document->setDefaultFont(font);
+        document->setPlainText(columnText(column.lines));
+        document->moveToThread(thread);
+        column.document = std::make_shared<PendingDocument>(document);
+        return column;
+    }).then(this, [this](const Column &column) { present(column); });
+}
+
+RevisionDiffView::PendingDocument::~PendingDocument()
+{
+    // Nobody took it: the view went first. It lives in the view's thread by now.
+    if (document)
+        document->deleteLater();
+}
+
+QString RevisionDiffView::columnText(const QList<TextDiff::Line> &lines)
+{
+    QString text;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        if (index > 0)
+            text += QLatin1Char('\n');
+        text += rowText(lines[index].text);
+    }
+    return text;
 }
 
 QString RevisionDiffView::prefix(TextDiff::Line::Kind kind)
@@ -110,16 +137,12 @@ QString RevisionDiffView::rowText(const QString &line)
     return row;
 }
 
-void RevisionDiffView::present(QList<TextDiff::Line> lines)
+void RevisionDiffView::present(const Column &column)
 {
-    m_lines = std::move(lines);
-    QString text;
-    for (qsizetype index = 0; index < m_lines.size(); ++index) {
-        if (index > 0)
-            text += QLatin1Char('\n');
-        text += rowText(m_lines[index].text);
-    }
-    setPlainText(text);
+    m_lines = column.lines;
+    QTextDocument *document = std::exchange(column.document->document, nullptr);
+    document->setParent(this);
+    setDocument(document);
     m_ready = true;
     Q_EMIT ready();
 }

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 
+#include <memory>
 #include <optional>
 
 namespace mossleaf {
@@ -38,8 +39,25 @@ protected:
 
 private:
     class Gutter;
+    // A document made off the GUI thread until the view takes it.
+    struct PendingDocument
+    {
+        explicit PendingDocument(QTextDocument *document) : document(document) {}
+        PendingDocument(const PendingDocument &) = delete;
+        PendingDocument &operator=(const PendingDocument &) = delete;
+        ~PendingDocument();
 
-    void present(QList<TextDiff::Line> lines);
+        QTextDocument *document;
+    };
+    // The diff and the document that shows it, made together off the GUI thread.
+    struct Column
+    {
+        QList<TextDiff::Line> lines;
+        std::shared_ptr<PendingDocument> document;
+    };
+
+    static QString columnText(const QList<TextDiff::Line> &lines);
+    void present(const Column &column);
     // Calls `paint` with the line, the vertical extent of its row and the rectangle of its first
     // line (relative to the row) for every row in `area`.
     template <typename Paint> void forVisibleLines(const QRect &area, Paint paint) const;

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -282,6 +283,22 @@ TEST(RevisionDiffViewTest, FiftyThousandLinesOpenWithoutLayingThemAllOut)
     QTest::qWait(50);
     EXPECT_FALSE(view->document()->findBlockByNumber(40'000).layout()->lineCount() > 0)
         << "lines far off screen are laid out only when shown";
+}
+
+// A sheet that moves to another revision, or closes, while a diff is still computed.
+TEST(RevisionDiffViewTest, ViewGoneBeforeItsDiffIsReadyLeavesNothingBehind)
+{
+    const QString text = QStringLiteral("줄\n").repeated(20'000);
+    for (int view = 0; view < 8; ++view) {
+        auto *gone = new RevisionDiffView(text, text + QStringLiteral("끝"));
+        delete gone;
+    }
+    RevisionDiffView kept(text, text);
+    ASSERT_TRUE(waitUntilReady(&kept));
+    const QPointer<QTextDocument> made = kept.document();
+    QTest::qWait(200);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(made->parent(), &kept);
 }
 
 } // namespace
