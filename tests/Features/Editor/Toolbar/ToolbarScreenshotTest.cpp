@@ -7,7 +7,6 @@
 #include "Screenshots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -17,8 +16,8 @@ namespace {
 
 void save(QWidget *widget, const QString &name)
 {
-    const QString path = QDir(QStringLiteral(MOSSLEAF_SCREENSHOT_DIR)).filePath(name);
-    ASSERT_TRUE(widget->grab().save(path)) << path.toStdString();
+    ASSERT_TRUE(saveScreenshot(widget, QStringLiteral(MOSSLEAF_SCREENSHOT_DIR), name))
+        << name.toStdString();
 }
 
 // Pictures of the toolbar with active marks and of both colour popovers, light and dark, for a

@@ -44,7 +44,9 @@ TEST_F(PaneSheetsScreenshotTest, FindBarWithConflictBannerAndHistoryWithADiff)
         auto other = paneShowing(note);
         type(*other, "다른 패널의 내용");
         await((*other)->saveNow());
-        type(*pane, "이 패널의 내용");
+        type(*pane,
+             "첫째 줄\n이 패널의 내용\n\n새로 쓴 줄이 아주 길어서 한 줄에 다 들어가지 않고 다음 "
+             "줄로 넘어가는지 보려고 길게 씁니다. R&D <b>x</b> 그대로 보여야 합니다.");
         await((*pane)->saveNow());
         ASSERT_TRUE((*pane)->externalConflict());
 
