@@ -5,6 +5,7 @@
 #include "Features/Editor/Toolbar/Views/ToolbarIcons.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -35,13 +36,22 @@ QLabel *plainLabel(const QString &text)
     return label;
 }
 
+const char symbolProperty[] = "mossleafSymbol";
+
+void paintSymbol(QLabel *icon)
+{
+    const QString symbol = icon->property(symbolProperty).toString();
+    icon->setPixmap(ToolbarIcons::icon(symbol, secondaryColor(icon), 40).pixmap(40, 40));
+}
+
 // A symbol over a title, centred: what a column shows while it has nothing to show.
 QWidget *placeholder(const QString &symbol, const QString &title)
 {
     auto *widget = new QWidget;
     auto *icon = new QLabel;
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(ToolbarIcons::icon(symbol, secondaryColor(widget), 40).pixmap(40, 40));
+    icon->setProperty(symbolProperty, symbol);
+    paintSymbol(icon);
     auto *text = plainLabel(title);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -56,7 +66,7 @@ QWidget *placeholder(const QString &symbol, const QString &title)
     return widget;
 }
 
-QWidget *revisionRow(const QString &reason, const QString &date)
+QWidget *revisionRow(const QString &reason, const QString &date, const QColor &secondaryText)
 {
     auto *row = new QWidget;
     auto *reasonText = plainLabel(reason);
@@ -64,7 +74,7 @@ QWidget *revisionRow(const QString &reason, const QString &date)
     auto *dateText = plainLabel(date);
     dateText->setFont(scaled(dateText->font(), 0.85));
     QPalette secondary = dateText->palette();
-    secondary.setColor(QPalette::WindowText, secondaryColor(dateText));
+    secondary.setColor(QPalette::WindowText, secondaryText);
     dateText->setPalette(secondary);
     auto *layout = new QVBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 4);
@@ -195,6 +205,20 @@ void VersionHistorySheet::showEvent(QShowEvent *event)
         m_viewModel.loadRevisions();
 }
 
+// Symbols and secondary texts take their colours when drawn; they follow a new appearance.
+void VersionHistorySheet::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !m_list)
+        return;
+    for (QLabel *icon : findChildren<QLabel *>()) {
+        if (icon->property(symbolProperty).isValid())
+            paintSymbol(icon);
+    }
+    m_listed.clear();
+    refreshList();
+}
+
 void VersionHistorySheet::refreshList()
 {
     const QList<NoteRevision> &revisions = m_viewModel.revisions();
@@ -214,7 +238,7 @@ void VersionHistorySheet::refreshList()
         auto *item = new QListWidgetItem(m_list);
         item->setData(Qt::UserRole, revision.id);
         item->setData(Qt::AccessibleTextRole, QString(reason + QLatin1String(", ") + date));
-        QWidget *row = revisionRow(reason, date);
+        QWidget *row = revisionRow(reason, date, secondaryColor(this));
         item->setSizeHint(row->sizeHint());
         m_list->setItemWidget(item, row);
         if (revision.id == m_selectedID)

@@ -2,7 +2,9 @@
 #include "Features/Editor/Pane/Views/RevisionDiffView.h"
 #include "PaneTestSupport.h"
 #include "QtPrinters.h"
+#include "Screenshots.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -101,6 +103,26 @@ TEST_F(VersionHistorySheetTest, ListsEveryReasonNewestFirstWithNothingSelected)
     EXPECT_TRUE(sheet->revisionList()->selectedItems().isEmpty());
     EXPECT_TRUE(sheet->detailPlaceholder()->isVisible());
     EXPECT_FALSE(sheet->restoreButton()->isVisible());
+}
+
+TEST_F(VersionHistorySheetTest, RowsFollowANewAppearance)
+{
+    const Note note = makeNote("노트", "본문");
+    revisions.createSnapshot(note, NoteRevisionReason::manualSnapshot);
+    auto pane = paneShowing(note);
+    auto sheet = openSheet(*pane);
+    ASSERT_EQ(sheet->revisionList()->count(), 1);
+    const auto dateColor = [&] {
+        QWidget *row = sheet->revisionList()->itemWidget(sheet->revisionList()->item(0));
+        return row->findChildren<QLabel *>().last()->palette().color(QPalette::WindowText);
+    };
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(darkScreenshotPalette());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dateColor(), darkScreenshotPalette().color(QPalette::PlaceholderText));
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dateColor(), light.color(QPalette::PlaceholderText));
 }
 
 TEST_F(VersionHistorySheetTest, DateShowsDateAndTimeWithSecondsInThePinnedLocale)
