@@ -79,6 +79,22 @@ void BM_DecodeEvents(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeEvents)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The pane as the panel sees it, counting how often the whole document is read: every read
+// is a recount of the send estimate.
+class CountingPanelEditor : public EditorViewModelAIPanelEditor
+{
+public:
+    using EditorViewModelAIPanelEditor::EditorViewModelAIPanelEditor;
+
+    QString documentPlainText() const override
+    {
+        ++documentReads;
+        return EditorViewModelAIPanelEditor::documentPlainText();
+    }
+
+    mutable int documentReads = 0;
+};
+
 QString largeDocument()
 {
     const QString paragraph = QStringLiteral("회의에서 다룬 일정과 예산을 정리한다. The budget for "
@@ -134,7 +150,7 @@ struct StreamingPanel
         std::make_unique<RecordingRichEditor>(std::make_shared<RecordingRichEditor::Calls>()),
         AttachmentStorage(
             [this] { return database.directory.filePath(QStringLiteral("Attachments")); })};
-    EditorViewModelAIPanelEditor editor{pane};
+    CountingPanelEditor editor{pane};
     LLMPanelViewModel model{&editor, LLMUseCase(keychain)};
     LLMPanelView view{&model};
 };
@@ -148,6 +164,10 @@ void BM_StreamIntoPanel(benchmark::State &state)
     StreamingPanel fixture;
     const QString expected = fixture.pieces.join(QString());
     double longestGap = 0;
+    int readsDuringStream = 0;
+    QObject::connect(&fixture.model, &LLMPanelViewModel::responseTextChanged, [&] {
+        readsDuringStream = std::max(readsDuringStream, fixture.editor.documentReads);
+    });
     for (auto _ : state) {
         QElapsedTimer sinceTick;
         QTimer probe;
@@ -159,6 +179,7 @@ void BM_StreamIntoPanel(benchmark::State &state)
         sinceTick.start();
         probe.start();
         fixture.model.send();
+        fixture.editor.documentReads = 0;
         const QDeadlineTimer deadline(60'000);
         while (fixture.model.isStreaming() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -170,6 +191,7 @@ void BM_StreamIntoPanel(benchmark::State &state)
             state.SkipWithError("the answer did not arrive whole and in order");
     }
     state.counters["longestProbeGapMs"] = longestGap;
+    state.counters["documentReadsDuringStream"] = readsDuringStream;
     state.counters["events"] = eventCount;
 }
 BENCHMARK(BM_StreamIntoPanel)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
