@@ -22,7 +22,8 @@ public:
     virtual QString documentPlainText() const = 0;
 
     virtual void applyCommand(const QString &name, const QVariantMap &args) = 0;
-    // Stores pending edits and a revision taken before an AI change; true once both are stored.
+    // Stores pending edits and a revision of what the user sees, taken before an AI change; true
+    // once the revision is stored.
     virtual QFuture<bool> snapshotBeforeAIApply() = 0;
     // True once the new note is stored.
     virtual QFuture<bool> createNote(const QString &title, const QString &text) = 0;
