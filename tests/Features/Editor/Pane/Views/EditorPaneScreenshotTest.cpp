@@ -1,0 +1,161 @@
+#include "Features/Editor/Pane/Views/DocumentOutlineView.h"
+#include "Features/Editor/Pane/Views/EditorPaneView.h"
+#include "Features/Editor/State/EditorViewModel.h"
+#include "Features/Editor/WebView/RichEditorController.h"
+#include "ServiceDatabase.h"
+#include "Services/StorageExecutor.h"
+#include "WaitFor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace mossleaf;
+
+namespace {
+
+const QByteArray headingsDocument = R"({"content":[
+{"attrs":{"level":1},"content":[{"text":"회의 기록","type":"text"}],"type":"heading"},
+{"content":[{"text":"이번 주에 정한 일과 남은 일을 적어 둡니다.","type":"text"}],"type":"paragraph"},
+{"attrs":{"level":2},"content":[{"text":"정한 일","type":"text"}],"type":"heading"},
+{"content":[{"text":"출시 날짜는 다음 달 첫 주입니다.","type":"text"}],"type":"paragraph"},
+{"attrs":{"level":3},"content":[{"text":"세부 사항","type":"text"}],"type":"heading"},
+{"attrs":{"level":2},"content":[{"text":"남은 일","type":"text"}],"type":"heading"},
+{"content":[{"text":"R&D <b>검토</b>","type":"text"}],"type":"paragraph"}
+],"schemaVersion":1,"type":"doc"})";
+
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::Base, QColor(0x25, 0x25, 0x25));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x2c));
+    palette.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
+    palette.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0xfd));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    return palette;
+}
+
+// The pane over a real database and the real editor page, on a virtual display.
+class EditorPaneScreenshotTest : public testing::Test, protected ServiceDatabase
+{
+protected:
+    void SetUp() override
+    {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        model = std::make_unique<EditorViewModel>(
+            notes, tags, revisions, std::make_unique<RichEditorController>(),
+            AttachmentStorage([this] { return directory.filePath("Attachments"); }));
+        ASSERT_TRUE(waitFor([&] { return model->isEditorReady(); }, 30000));
+        view =
+            std::make_unique<EditorPaneView>(*model, LLMUseCase(KeychainService("mossleaf-test")));
+        view->resize(1000, 640);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        model.reset();
+    }
+
+    void open(const std::optional<QUuid> &noteID)
+    {
+        EditorPaneArguments arguments;
+        arguments.viewModel = model.get();
+        arguments.noteID = noteID;
+        arguments.availableTags = tags.allTags();
+        view->configure(arguments);
+        const auto idle = StorageExecutor::attempt([] {});
+        waitFor(
+            [&] { return idle.isFinished() && model->note().has_value() == noteID.has_value(); });
+    }
+
+    Note textNote()
+    {
+        Note note = notes.createNote(std::nullopt);
+        note = NoteUseCase::updatedNote(note, "주간 회의", headingsDocument,
+                                        EditorDocument::decode(headingsDocument).plainText());
+        notes.save(note);
+        tags.replaceTags(note.id,
+                         {tags.findOrCreateTag("업무").id, tags.findOrCreateTag("R&D").id});
+        return note;
+    }
+
+    // Lets the page draw what it was sent, then writes the pane's picture.
+    void save(const QString &name, int settleMs = 800)
+    {
+        QTest::qWait(settleMs);
+        QDir().mkpath(MOSSLEAF_SCREENSHOT_DIR);
+        const QString path =
+            QStringLiteral(MOSSLEAF_SCREENSHOT_DIR "/editor-pane-%1.png").arg(name);
+        EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+    }
+
+    std::unique_ptr<EditorViewModel> model;
+    std::unique_ptr<EditorPaneView> view;
+};
+
+TEST_F(EditorPaneScreenshotTest, TextNoteLightAndDark)
+{
+    open(textNote().id);
+    ASSERT_TRUE(waitFor([&] { return !model->headingOutline().isEmpty(); }));
+    save("text-light");
+
+    QApplication::setPalette(darkPalette());
+    model->applyColorScheme(true);
+    save("text-dark");
+}
+
+TEST_F(EditorPaneScreenshotTest, OutlineShown)
+{
+    open(textNote().id);
+    ASSERT_TRUE(waitFor([&] { return !model->headingOutline().isEmpty(); }));
+    model->setShowingOutline(true);
+    view->outline()->tree()->expandAll();
+    save("outline");
+}
+
+TEST_F(EditorPaneScreenshotTest, DiagramNote)
+{
+    Note diagram = notes.createDiagramNote(std::nullopt);
+    diagram = NoteUseCase::updatedNote(
+        diagram, "구성도",
+        QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="320" height="200">)"
+                   R"(<rect x="20" y="20" width="180" height="110" fill="#e0403a"/>)"
+                   R"(<circle cx="240" cy="140" r="50" fill="#3a7be0"/></svg>)"),
+        QString());
+    notes.save(diagram);
+    open(diagram.id);
+    save("diagram", 1500);
+}
+
+TEST_F(EditorPaneScreenshotTest, EmptyPane)
+{
+    open(std::nullopt);
+    save("empty");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
