@@ -1,6 +1,7 @@
 #include "Features/Editor/Pane/Views/PaneHeaderBar.h"
 
 #include "Features/AI/LLMPanelViewModel.h"
+#include "Features/Editor/Pane/Views/MenuText.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/Toolbar/Views/ToolTips.h"
 #include "Features/Editor/Toolbar/Views/ToolbarIconButton.h"
@@ -13,16 +14,6 @@
 #include <QToolButton>
 
 namespace mossleaf {
-
-namespace {
-
-// Menu and button texts read "&" as a mnemonic mark; user text shows it as typed.
-QString verbatim(QString text)
-{
-    return text.replace(u'&', QStringLiteral("&&"));
-}
-
-} // namespace
 
 PaneHeaderBar::PaneHeaderBar(EditorViewModel &viewModel, LLMPanelViewModel *llmPanelViewModel,
                              QWidget *parent)
@@ -169,7 +160,7 @@ void PaneHeaderBar::fillNotePicker()
     if (!m_notePickerOptions)
         return;
     for (const NoteSummary &note : std::as_const(*m_notePickerOptions)) {
-        QAction *item = m_notePickerMenu->addAction(verbatim(note.displayTitle()));
+        QAction *item = m_notePickerMenu->addAction(MenuText::verbatim(note.displayTitle()));
         item->setData(note.id);
         connect(item, &QAction::triggered, this, [this, id = note.id] { Q_EMIT notePicked(id); });
     }
@@ -185,8 +176,8 @@ void PaneHeaderBar::refresh()
     m_notePicker->setVisible(m_notePickerOptions.has_value());
     const QString pickerTitle = hasNote ? note->displayTitle() : QStringLiteral("노트 선택");
     const int room = notePickerMaximumWidth - 2 * m_notePicker->fontMetrics().averageCharWidth();
-    m_notePicker->setText(
-        verbatim(m_notePicker->fontMetrics().elidedText(pickerTitle, Qt::ElideRight, room)));
+    m_notePicker->setText(MenuText::verbatim(
+        m_notePicker->fontMetrics().elidedText(pickerTitle, Qt::ElideRight, room)));
     m_notePicker->setAccessibleName(pickerTitle);
 
     for (QWidget *control :

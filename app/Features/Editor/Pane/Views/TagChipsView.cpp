@@ -1,5 +1,6 @@
 #include "Features/Editor/Pane/Views/TagChipsView.h"
 
+#include "Features/Editor/Pane/Views/MenuText.h"
 #include "Features/Editor/Pane/Views/TagChip.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/Toolbar/Views/ToolbarIconButton.h"
@@ -17,15 +18,6 @@
 #include <utility>
 
 namespace mossleaf {
-
-namespace {
-
-QString menuText(QString text)
-{
-    return text.replace(u'&', QStringLiteral("&&"));
-}
-
-} // namespace
 
 TagChipsView::TagChipsView(EditorViewModel &viewModel, QList<Tag> availableTags, QWidget *parent)
     : QWidget(parent), m_viewModel(viewModel), m_availableTags(std::move(availableTags))
@@ -94,7 +86,8 @@ void TagChipsView::fillMenu()
                         [&tag](const Tag &other) { return other.id == tag.id; });
         if (isAttached)
             continue;
-        m_addMenu->addAction(menuText(tag.name), this, [this, tag] { m_viewModel.addTag(tag); });
+        m_addMenu->addAction(MenuText::verbatim(tag.name), this,
+                             [this, tag] { m_viewModel.addTag(tag); });
         offered = true;
     }
     if (offered)
