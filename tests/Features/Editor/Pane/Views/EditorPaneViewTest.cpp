@@ -174,6 +174,53 @@ TEST_F(EditorPaneViewTest, BannerFindBarOutlineAndSplitControlsFollowTheirFlags)
     EXPECT_EQ(view->emptyColumn()->titleLabel()->text(), "메모를 선택하세요");
 }
 
+TEST_F(EditorPaneViewTest, HeaderControlsActOnThePane)
+{
+    const Note text = makeNote("머리", "본문");
+    const Note other = makeNote("다른", "본문");
+    int closes = 0;
+    EditorPaneArguments arguments;
+    arguments.notePickerOptions = QList<NoteSummary>{NoteSummary::of(text), NoteSummary::of(other)};
+    arguments.onClosePane = [&closes] { ++closes; };
+    auto view = makeView(arguments);
+    open(*view, arguments, text.id);
+    PaneHeaderBar *header = view->header();
+
+    header->findButton()->click();
+    EXPECT_TRUE((*pane)->isShowingFind());
+    header->outlineButton()->click();
+    EXPECT_TRUE((*pane)->isShowingOutline());
+    header->outlineButton()->click();
+    EXPECT_FALSE((*pane)->isShowingOutline());
+    header->previewButton()->click();
+    EXPECT_EQ((*pane)->displayMode(), PaneDisplayMode::preview);
+    EXPECT_TRUE(header->previewButton()->isChecked());
+    header->editButton()->click();
+    EXPECT_EQ((*pane)->displayMode(), PaneDisplayMode::edit);
+    header->closeButton()->click();
+    EXPECT_EQ(closes, 1);
+
+    Q_EMIT header->notePickerMenu()->aboutToShow();
+    ASSERT_EQ(header->notePickerMenu()->actions().size(), 2);
+    header->notePickerMenu()->actions().at(1)->trigger();
+    EXPECT_EQ(pickedNoteIDs, QList<std::optional<QUuid>>({other.id}));
+
+    const QList<QAction *> versions = header->versionsMenu()->actions();
+    ASSERT_EQ(versions.size(), 2);
+    EXPECT_EQ(versions.at(0)->text(), "버전으로 저장");
+    EXPECT_EQ(versions.at(1)->text(), "버전 기록 보기…");
+    versions.at(0)->trigger();
+    settle();
+    EXPECT_EQ(reasons(text.id), QList<NoteRevisionReason>({NoteRevisionReason::manualSnapshot}));
+
+    EXPECT_EQ(header->exportButton()->toolTip(), "<p>내보내기…</p>");
+    EXPECT_EQ(header->exportButton()->accessibleName(), "내보내기");
+    header->exportButton()->click();
+    ASSERT_TRUE(view->exportSheet());
+    view->exportSheet()->reject();
+    EXPECT_EQ(header->relatedNotesButton()->accessibleName(), "연관 메모, 새 창으로 열기");
+}
+
 TEST_F(EditorPaneViewTest, OnlyTypingInTheTitleFieldStagesATitle)
 {
     const Note first = makeNote("첫째", "하나");
