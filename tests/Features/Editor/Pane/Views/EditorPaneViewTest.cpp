@@ -6,6 +6,7 @@
 #include "Features/Editor/Pane/Views/HeadingOutlineModel.h"
 #include "Features/Editor/Pane/Views/PaneHeaderBar.h"
 #include "Features/Editor/Pane/Views/PaneStatusBar.h"
+#include "Features/Editor/Pane/Views/SVGViewer.h"
 #include "Features/Editor/Pane/Views/TagChip.h"
 #include "Features/Editor/Pane/Views/TagChipsView.h"
 #include "Features/Editor/Toolbar/Views/EditorToolbar.h"
@@ -249,6 +250,51 @@ TEST_F(EditorPaneViewTest, OnlyTypingInTheTitleFieldStagesATitle)
     EXPECT_TRUE((*pane)->hasUnsavedChanges());
     advanceClock(1);
     EXPECT_EQ(stored(second.id).title, "새 제목");
+}
+
+TEST_F(EditorPaneViewTest, ReloadOnTheConflictBannerKeepsTheRefusedEdits)
+{
+    const Note text = makeNote("충돌", "start");
+    auto other = paneShowing(text);
+    auto view = makeView();
+    open(*view, {}, text.id);
+    type(*other, "theirs");
+    await((*other)->saveNow());
+    type(*pane, "mine");
+    await((*pane)->saveNow());
+    ASSERT_TRUE((*pane)->externalConflict());
+    EXPECT_TRUE(shown(view->conflictBanner(), view.get()));
+    (*pane)->toggleFind();
+    EXPECT_TRUE(shown(view->findBar(), view.get())) << "banner and find bar together";
+
+    view->conflictBanner()->reloadButton()->click();
+    EXPECT_TRUE(waitFor([&] {
+        settle();
+        return !shown(view->conflictBanner(), view.get());
+    }));
+    EXPECT_EQ(reasons(text.id), QList({NoteRevisionReason::beforeConflictResolution}));
+    EXPECT_EQ(revisions.revisions(text.id).constFirst().plainText, "mine");
+    EXPECT_EQ(stored(text.id).plainText, "theirs");
+}
+
+TEST_F(EditorPaneViewTest, RestoredDrawingIsShownAndKeptByATitleEdit)
+{
+    const Note diagram = makeDiagram("그림");
+    auto view = makeView();
+    open(*view, {}, diagram.id);
+    (*pane)->updateSVGText("<svg>new</svg>");
+    await((*pane)->saveVersion());
+    (*pane)->updateSVGText("<svg>newest</svg>");
+    await((*pane)->saveNow());
+    EXPECT_EQ(view->svgViewer()->svgText(), "<svg>newest</svg>");
+
+    await((*pane)->loadRevisions());
+    await((*pane)->restoreRevision((*pane)->revisions().constFirst()));
+    EXPECT_EQ(view->svgViewer()->svgText(), "<svg>new</svg>");
+    typeInto(view->titleField(), " 고침");
+    await((*pane)->saveNow());
+    EXPECT_EQ(stored(diagram.id).documentJSON, "<svg>new</svg>");
+    EXPECT_EQ(stored(diagram.id).title, "그림 고침");
 }
 
 TEST_F(EditorPaneViewTest, ZoomLabelShowsTheWholePercent)
