@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -65,10 +67,14 @@ void BM_PDFOfHundredPages(benchmark::State &state)
     PDFExporter exporter(WebEditorResources::directoryPath());
     auto once = [&] {
         QFuture<QByteArray> future = exporter.exportPDF(html, {595, 842}, 72);
-        if (!QTest::qWaitFor([&] { return future.isFinished(); }, 120000)) {
-            state.SkipWithError("the export did not finish");
-            return QByteArray();
-        }
+        // The program's event loop never sleeps between events; QTest::qWaitFor would, on
+        // every step of the page's load and print.
+        QEventLoop loop;
+        QFutureWatcher<QByteArray> watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        if (!future.isFinished())
+            loop.exec();
         return future.result();
     };
     once();

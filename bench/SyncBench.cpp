@@ -1,5 +1,6 @@
 #include "Corpus/CorpusGenerator.h"
 
+#include "Document/EditorDocument.h"
 #include "Features/Sync/OneDriveFolderSyncProvider.h"
 #include "Features/Sync/OneDriveSyncUseCase.h"
 #include "Services/NoteUseCase.h"
@@ -53,13 +54,17 @@ struct SyncSetup
             notes, std::make_shared<SQLiteSyncStateRepository>(db), index, "bench");
     }
 
-    // The full run of the sync sheet: every live note, one after another.
+    // The full run of the sync sheet: one listing, then every live note, one after another.
     std::map<SyncOutcome::Kind, int> syncAll()
     {
         OneDriveFolderSyncProvider provider(folder.path(), "bench");
+        const QString identity = provider.storeIdentity();
+        QHash<QString, RemoteNote> listing;
+        for (const RemoteNote &remote : provider.listRemoteNotes())
+            listing.insert(remote.id, remote);
         std::map<SyncOutcome::Kind, int> counts;
-        for (const Note &note : noteUseCase->notes(NoteListFilter::all()))
-            ++counts[useCase->sync(note.id, provider).kind];
+        for (const NoteSummary &note : useCase->notesToSync())
+            ++counts[useCase->sync(note, listing, identity, provider).kind];
         return counts;
     }
 
@@ -129,15 +134,18 @@ void BM_SyncNoteAfterSave(benchmark::State &state)
     OneDriveFolderSyncProvider provider(setup.folder.path(), "bench");
     std::vector<double> milliseconds;
     int round = 0;
+    int uploaded = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const Note &note = notes[round % notes.size()];
+        // A body edit, so that every sync uploads.
+        const QString text = note.plainText + QString::number(++round);
         setup.noteUseCase->save(
             NoteUseCase::updatedNote(*setup.noteUseCase->note(note.id), note.title,
-                                     note.documentJSON, note.plainText + QString::number(++round)));
+                                     EditorDocument::fromPlainText(text), text));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        setup.useCase->sync(note.id, provider);
+        uploaded += setup.useCase->sync(note.id, provider).kind == SyncOutcome::Kind::uploaded;
         milliseconds.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
@@ -145,6 +153,7 @@ void BM_SyncNoteAfterSave(benchmark::State &state)
     std::sort(milliseconds.begin(), milliseconds.end());
     state.counters["p50ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["p95ms"] = milliseconds[milliseconds.size() * 95 / 100];
+    state.counters["uploaded"] = uploaded;
 }
 BENCHMARK(BM_SyncNoteAfterSave)->Unit(benchmark::kMillisecond)->Iterations(200);
 

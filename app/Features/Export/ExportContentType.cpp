@@ -15,4 +15,9 @@ QString exportContentType(const QString &identifier, const QString &extension)
         .name();
 }
 
+QString exportContentType(ExportFormat format)
+{
+    return exportContentType(contentTypeIdentifier(format), fileExtension(format));
+}
+
 } // namespace mossleaf

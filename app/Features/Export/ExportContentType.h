@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Export/ExportFormat.h"
+
 #include <QString>
 
 namespace mossleaf {
@@ -8,5 +10,7 @@ namespace mossleaf {
 // identifier when the system knows it, else the type of its file extension, else
 // "application/octet-stream".
 QString exportContentType(const QString &identifier, const QString &extension);
+// The same for the format's own identifier and extension.
+QString exportContentType(ExportFormat format);
 
 } // namespace mossleaf

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Features/Export/ExportFormat.h"
-
 #include <QString>
 
 #include <functional>
@@ -18,8 +16,9 @@ public:
 
     virtual ~ExportSavePrompt() = default;
 
-    // suggestedName carries the format's extension; nullopt for a cancelled question.
-    virtual void ask(const QString &suggestedName, ExportFormat format, Answer answer) = 0;
+    // suggestedName carries the format's extension; contentType is the one MIME type offered.
+    // The answer is nullopt for a cancelled question.
+    virtual void ask(const QString &suggestedName, const QString &contentType, Answer answer) = 0;
 };
 
 } // namespace mossleaf

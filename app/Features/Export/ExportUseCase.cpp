@@ -7,6 +7,7 @@
 #include "Features/Export/MarkdownExporter.h"
 #include "Features/Export/PlainTextExporter.h"
 #include "Features/Export/PooledExportWriter.h"
+#include "Features/Export/RTFExporter.h"
 #include "Storage/AppError.h"
 
 namespace mossleaf {
@@ -36,6 +37,12 @@ ExportUseCase::Writers ExportUseCase::coreWriters()
          })},
         {ExportFormat::html,
          pooled([](const ExportInput &input) { return ExportOutput(input.pageHTML.toUtf8()); })},
+        {ExportFormat::rtf, pooled([](const ExportInput &input) {
+             return ExportOutput(RTFExporter::rtfData(input.pageHTML));
+         })},
+        {ExportFormat::rtfd, pooled([](const ExportInput &input) {
+             return ExportOutput(RTFExporter::rtfdPackage(input.pageHTML));
+         })},
         {ExportFormat::docx, pooled([](const ExportInput &input) {
              return ExportOutput(
                  DocxExporter::exportNote(input.title, input.document, input.note, input.options));

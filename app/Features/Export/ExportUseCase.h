@@ -29,8 +29,7 @@ public:
     using RendererFactory = std::function<BodyHTMLRenderer *()>;
     using Writers = QHash<ExportFormat, std::shared_ptr<const ExportWriter>>;
 
-    // The writers built without a web page or the platform's text layer: plain text,
-    // Markdown, HTML, DOCX and JSON.
+    // The writers built without a web page: all but PDF, whose writer the caller adds.
     static Writers coreWriters();
     // Whether the format is made from the standalone HTML page.
     static bool usesHTMLPage(ExportFormat format);

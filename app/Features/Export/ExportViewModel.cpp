@@ -1,8 +1,9 @@
 #include "Features/Export/ExportViewModel.h"
 
 #include "Document/EditorDocument.h"
+#include "Features/Export/ExportContentType.h"
 #include "Features/Export/ExportFileWriter.h"
-#include "Features/Export/ExportFollowUps.h"
+#include "Features/Export/ExportFollowUpActions.h"
 #include "Features/Export/ExportSavePrompt.h"
 #include "Foundation/MossleafError.h"
 #include "Storage/AppError.h"
@@ -17,8 +18,16 @@ namespace mossleaf {
 ExportViewModel::ExportViewModel(ExportUseCase exportUseCase, ExportSavePrompt *savePrompt,
                                  ExportFollowUps *followUps, QObject *parent)
     : QObject(parent), m_exportUseCase(std::move(exportUseCase)), m_savePrompt(savePrompt),
-      m_followUps(followUps)
+      m_ownFollowUps(followUps ? nullptr : std::make_unique<ExportFollowUpActions>()),
+      m_followUps(followUps ? followUps : m_ownFollowUps.get())
 {
+}
+
+ExportViewModel::~ExportViewModel() = default;
+
+QString ExportViewModel::contentType() const
+{
+    return exportContentType(m_format);
 }
 
 void ExportViewModel::setFormat(ExportFormat format)
@@ -39,7 +48,7 @@ void ExportViewModel::exportNote(const Note &note, const QString &title,
     const QString baseName = title.isEmpty() ? note.displayTitle() : title;
     const QString suggestedName =
         FileNameSanitizer::sanitize(baseName) + QLatin1Char('.') + fileExtension(m_format);
-    m_savePrompt->ask(suggestedName, m_format,
+    m_savePrompt->ask(suggestedName, contentType(),
                       [self = QPointer<ExportViewModel>(this), note, title,
                        document](std::optional<QString> path) {
                           if (self && path)
@@ -84,19 +93,19 @@ void ExportViewModel::finish(std::optional<QString> writtenPath,
 
 void ExportViewModel::revealInFileManager()
 {
-    if (m_lastExportedPath && m_followUps)
+    if (m_lastExportedPath)
         m_followUps->reveal(*m_lastExportedPath);
 }
 
 void ExportViewModel::openExportedFile()
 {
-    if (m_lastExportedPath && m_followUps)
+    if (m_lastExportedPath)
         m_followUps->open(*m_lastExportedPath);
 }
 
 void ExportViewModel::shareViaEmail()
 {
-    if (m_lastExportedPath && m_followUps)
+    if (m_lastExportedPath)
         m_followUps->email(*m_lastExportedPath);
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace mossleaf {
@@ -24,9 +25,11 @@ class ExportViewModel : public QObject
     Q_OBJECT
 
 public:
-    // The prompt and follow-ups are not owned and must outlive the model.
+    // The prompt and given follow-ups are not owned and must outlive the model; without
+    // follow-ups the model acts through the desktop's own (ExportFollowUpActions).
     ExportViewModel(ExportUseCase exportUseCase, ExportSavePrompt *savePrompt,
-                    ExportFollowUps *followUps, QObject *parent = nullptr);
+                    ExportFollowUps *followUps = nullptr, QObject *parent = nullptr);
+    ~ExportViewModel() override;
 
     ExportFormat format() const { return m_format; }
     void setFormat(ExportFormat format);
@@ -37,6 +40,8 @@ public:
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     // Where the last successful export was written; never cleared.
     const std::optional<QString> &lastExportedPath() const { return m_lastExportedPath; }
+    // The MIME type the save question offers for the current format.
+    QString contentType() const;
 
     // Asks for the target, then exports with the format and options of that moment. A
     // cancelled question changes nothing.
@@ -58,6 +63,7 @@ private:
 
     ExportUseCase m_exportUseCase;
     ExportSavePrompt *m_savePrompt;
+    std::unique_ptr<ExportFollowUps> m_ownFollowUps;
     ExportFollowUps *m_followUps;
     ExportFormat m_format = ExportFormat::markdown;
     ExportOptions m_options;

@@ -240,9 +240,13 @@ QList<RemoteNote> OneDriveFolderSyncProvider::listRemoteNotes()
             readRegularFile(package.get(), metadataFileName, maximumMetadataSize);
         const std::optional<SyncMetadata> metadata =
             bytes ? SyncMetadata::decode(*bytes) : std::nullopt;
-        if (metadata)
-            notes.append(RemoteNote{UuidText::toText(metadata->noteID), metadata->title,
-                                    metadata->updatedAt, metadata->contentHash});
+        if (!metadata)
+            return;
+        const QString id = UuidText::toText(metadata->noteID);
+        // Only the package a download of this id reads vouches for its body.
+        const bool isDownloadedPackage = name == QFile::encodeName(packageName(id));
+        notes.append(RemoteNote{id, metadata->title, metadata->updatedAt, metadata->contentHash,
+                                isDownloadedPackage ? metadata->documentHash : std::nullopt});
     });
     return notes;
 }

@@ -50,11 +50,40 @@ OneDriveSyncUseCase::OneDriveSyncUseCase(std::shared_ptr<NoteRepository> noteRep
 QString OneDriveSyncUseCase::syncHash(const QString &storeIdentity, const QString &title,
                                       const QByteArray &body)
 {
+    return syncHashOfDigest(
+        storeIdentity, title,
+        QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex()));
+}
+
+QString OneDriveSyncUseCase::syncHashOfDigest(const QString &storeIdentity, const QString &title,
+                                              const QString &bodyDigest)
+{
     QCryptographicHash hash(QCryptographicHash::Sha256);
     addField(hash, storeIdentity.toUtf8());
     addField(hash, title.toUtf8());
-    addField(hash, body);
+    addField(hash, bodyDigest.toUtf8());
     return QString::fromLatin1(hash.result().toHex());
+}
+
+QList<NoteSummary> OneDriveSyncUseCase::notesToSync() const
+{
+    return m_noteRepository->fetchNoteSummaries(NoteListFilter::all());
+}
+
+SyncOutcome OneDriveSyncUseCase::sync(const NoteSummary &note,
+                                      const QHash<QString, RemoteNote> &listing,
+                                      const QString &storeIdentity,
+                                      CloudSyncProvider &provider) const
+{
+    const auto listed = listing.constFind(UuidText::toText(note.id));
+    if (listed != listing.constEnd() && listed->documentHash) {
+        const std::optional<NoteSyncState> state = m_syncStateRepository->fetchState(note.id);
+        if (state && state->lastSyncedUpdatedAt == note.updatedAt &&
+            state->lastSyncedContentHash ==
+                syncHashOfDigest(storeIdentity, listed->title, *listed->documentHash))
+            return SyncOutcome::upToDate();
+    }
+    return sync(note.id, provider);
 }
 
 SyncOutcome OneDriveSyncUseCase::sync(const QUuid &noteID, CloudSyncProvider &provider) const

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Features/Sync/RemoteNote.h"
 #include "Features/Sync/SyncConflictResolution.h"
 #include "Features/Sync/SyncOutcome.h"
 #include "Storage/Note.h"
+#include "Storage/NoteSummary.h"
+
+#include <QHash>
+#include <QList>
 
 #include <QString>
 #include <QUuid>
@@ -38,9 +43,20 @@ public:
     void resolve(const SyncConflict &conflict, SyncConflictResolution resolution,
                  CloudSyncProvider &provider) const;
 
-    // SHA-256 over the store's identity, the title and the body, as 64 lower-case hex digits.
+    // The live notes without their bodies, for a run over all of them.
+    QList<NoteSummary> notesToSync() const;
+    // One note of such a run. listing holds the provider's listing taken at the run's start by
+    // id. A note not saved since its last sync whose listed copy is the one last synced is up
+    // to date without reading either body; every other note gets a whole sync.
+    SyncOutcome sync(const NoteSummary &note, const QHash<QString, RemoteNote> &listing,
+                     const QString &storeIdentity, CloudSyncProvider &provider) const;
+
+    // SHA-256 over the store's identity, the title and the body's SHA-256 (64 lower-case hex
+    // digits, as a package's metadata keeps it), as 64 lower-case hex digits.
     static QString syncHash(const QString &storeIdentity, const QString &title,
                             const QByteArray &body);
+    static QString syncHashOfDigest(const QString &storeIdentity, const QString &title,
+                                    const QString &bodyDigest);
 
 private:
     struct RemoteVersion;

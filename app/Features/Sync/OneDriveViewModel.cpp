@@ -84,10 +84,14 @@ OneDriveViewModel::RunResult OneDriveViewModel::runAll(const OneDriveSyncUseCase
     RunResult result;
     OneDriveFolderSyncProvider provider(folder, deviceID);
     try {
-        for (const Note &note : noteUseCase.notes(NoteListFilter::all())) {
+        const QString identity = provider.storeIdentity();
+        QHash<QString, RemoteNote> listing;
+        for (const RemoteNote &remote : provider.listRemoteNotes())
+            listing.insert(remote.id, remote);
+        for (const NoteSummary &note : syncUseCase.notesToSync()) {
             SyncOutcome outcome;
             try {
-                outcome = syncUseCase.sync(note.id, provider);
+                outcome = syncUseCase.sync(note, listing, identity, provider);
             } catch (const std::exception &) {
                 // Deleted after the list was read, before or during its sync: nothing is left
                 // to sync, and its sync state can no longer be stored.

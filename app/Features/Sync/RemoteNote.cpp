@@ -6,12 +6,15 @@ namespace mossleaf {
 
 QJsonObject RemoteNote::toJson() const
 {
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("id"), id},
         {QStringLiteral("title"), title},
         {QStringLiteral("updatedAt"), updatedAt.secondsSince1970()},
         {QStringLiteral("contentHash"), contentHash},
     };
+    if (documentHash)
+        object.insert(QStringLiteral("documentHash"), *documentHash);
+    return object;
 }
 
 RemoteNote RemoteNote::fromJson(const QJsonObject &object)
@@ -22,6 +25,7 @@ RemoteNote RemoteNote::fromJson(const QJsonObject &object)
         reader.string(QStringLiteral("title")),
         reader.date(QStringLiteral("updatedAt")),
         reader.string(QStringLiteral("contentHash")),
+        reader.optionalString(QStringLiteral("documentHash")),
     };
 }
 

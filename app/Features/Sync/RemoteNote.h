@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 namespace mossleaf {
 
@@ -14,8 +15,12 @@ struct RemoteNote
     QString title;
     Date updatedAt;
     QString contentHash;
+    // SHA-256 of the stored body, when the store holds it beside the note and the copy listed is
+    // the one a download reads; it lets a sync see an unchanged copy without reading it.
+    std::optional<QString> documentHash;
 
-    // Member names are the field names; fromJson throws DecodingError on a missing member.
+    // Member names are the field names, documentHash left out when absent; fromJson throws
+    // DecodingError on a missing member.
     QJsonObject toJson() const;
     static RemoteNote fromJson(const QJsonObject &object);
 

@@ -1,6 +1,7 @@
 #include "Features/AI/LLMPanelViewModel.h"
 #include "Features/AI/AIClientError.h"
 
+#include "AnswerStream.h"
 #include "LocalHttpServer.h"
 #include "RecordingPanelEditor.h"
 
@@ -15,16 +16,6 @@
 using namespace mossleaf;
 
 namespace {
-
-QByteArray chunk(const QString &content)
-{
-    const QJsonObject delta{{QStringLiteral("content"), content}};
-    return "data: " +
-           QJsonDocument(QJsonObject{{QStringLiteral("choices"),
-                                      QJsonArray{QJsonObject{{QStringLiteral("delta"), delta}}}}})
-               .toJson(QJsonDocument::Compact) +
-           "\n";
-}
 
 class LLMPanelViewModelTest : public testing::Test
 {
@@ -54,7 +45,8 @@ protected:
             exchange.write(body);
             int delay = 0;
             for (const QString &piece : pieces)
-                exchange.after(delay += 20, [&exchange, piece] { exchange.write(chunk(piece)); });
+                exchange.after(delay += 20,
+                               [&exchange, piece] { exchange.write(answerEvent(piece) + "\n"); });
             exchange.after(delay + 20, [&exchange] {
                 exchange.write("data: [DONE]\n");
                 exchange.close();

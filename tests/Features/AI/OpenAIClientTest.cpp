@@ -4,6 +4,7 @@
 #include "Features/AI/ChatCompletionStream.h"
 #include "Storage/AppError.h"
 
+#include "AnswerStream.h"
 #include "LocalHttpServer.h"
 
 #include <QFutureWatcher>
@@ -22,14 +23,6 @@ using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
 const QList<AIChatMessage> messages{{AIChatMessage::Role::system, QStringLiteral("규칙")},
                                     {AIChatMessage::Role::user, QStringLiteral("질문")}};
-
-QByteArray chunk(const QString &content)
-{
-    const QJsonObject delta{{QStringLiteral("content"), content}};
-    const QJsonObject choice{{QStringLiteral("delta"), delta}};
-    return "data: " + QJsonDocument(QJsonObject{{QStringLiteral("choices"), QJsonArray{choice}}})
-                          .toJson(QJsonDocument::Compact);
-}
 
 // What a stream delivered by the time it ended.
 struct Outcome
@@ -97,7 +90,7 @@ template <typename Error> std::optional<Error> errorOf(std::exception_ptr error)
 
 TEST_F(OpenAIClientTest, TheRequestCarriesTheKeyModelAndMessages)
 {
-    streamBody({chunk("안녕") + "\n", "data: [DONE]\n"});
+    streamBody({answerEvent("안녕") + "\n", "data: [DONE]\n"});
     for (const QString &path : {QStringLiteral("/v1"), QStringLiteral("/v1/")}) {
         server.requests.clear();
         AISettings settings = settingsFor(path);
@@ -162,11 +155,12 @@ TEST_F(OpenAIClientTest, NoConnectionWithoutAKeyOrAPlaceToSendItSafely)
 
 TEST_F(OpenAIClientTest, PiecesArriveWhateverTheLineEndsAndChunks)
 {
-    const QByteArray korean = chunk(QStringLiteral("한글")) + "\r\n";
+    const QByteArray korean = answerEvent(QStringLiteral("한글")) + "\r\n";
     const qsizetype middle = korean.indexOf("\xed") + 1;
-    streamBody({": comment\n", chunk("a") + "\r", "\n" + chunk("b") + "\r" + chunk("c") + "\n",
-                korean.left(middle), korean.mid(middle), "event: x\n\n", chunk("") + "\n",
-                "data: [DONE]\n", chunk("after") + "\n"});
+    streamBody({": comment\n", answerEvent("a") + "\r",
+                "\n" + answerEvent("b") + "\r" + answerEvent("c") + "\n", korean.left(middle),
+                korean.mid(middle), "event: x\n\n", answerEvent("") + "\n", "data: [DONE]\n",
+                answerEvent("after") + "\n"});
     const Outcome outcome = run(settingsFor());
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(outcome.pieces, (QStringList{"a", "b", "c", QStringLiteral("한글"), ""}));
@@ -174,7 +168,8 @@ TEST_F(OpenAIClientTest, PiecesArriveWhateverTheLineEndsAndChunks)
 
 TEST_F(OpenAIClientTest, DoneEndsReadingAndClosesTheConnection)
 {
-    streamBody({chunk("x") + "\n", "data:\t[DONE]  \n", chunk("never") + "\n"}, 200, {}, false);
+    streamBody({answerEvent("x") + "\n", "data:\t[DONE]  \n", answerEvent("never") + "\n"}, 200, {},
+               false);
     const Outcome outcome = run(settingsFor());
     EXPECT_FALSE(outcome.error);
     EXPECT_EQ(outcome.pieces, QStringList{"x"});
@@ -248,7 +243,7 @@ TEST_F(OpenAIClientTest, ACutStreamKeepsItsPiecesAndEndsWithAKoreanError)
 {
     server.setHandler([](const LocalHttpServer::Request &, LocalHttpServer::Exchange &exchange) {
         exchange.writeHead(200, {{"Content-Length", "100000"}});
-        exchange.write(chunk("앞부분") + "\n");
+        exchange.write(answerEvent("앞부분") + "\n");
         exchange.after(20, [&exchange] { exchange.close(); });
     });
     const Outcome outcome = run(settingsFor());
@@ -261,7 +256,7 @@ TEST_F(OpenAIClientTest, ACutStreamKeepsItsPiecesAndEndsWithAKoreanError)
 
 TEST_F(OpenAIClientTest, AnIdleTimeOutIsAnErrorAndCancellingIsSilent)
 {
-    streamBody({chunk("first") + "\n"}, 200, {}, false);
+    streamBody({answerEvent("first") + "\n"}, 200, {}, false);
     AISettings settings = settingsFor();
     settings.timeoutSeconds = 0.3;
     const Outcome timedOut = run(settings);

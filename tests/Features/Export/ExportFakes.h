@@ -66,10 +66,10 @@ inline ExportUseCase::RendererFactory fakeRenderers(std::shared_ptr<RendererLog>
 class FakeSavePrompt : public ExportSavePrompt
 {
 public:
-    void ask(const QString &suggestedName, ExportFormat format, Answer answer) override
+    void ask(const QString &suggestedName, const QString &contentType, Answer answer) override
     {
         suggestedNames.append(suggestedName);
-        formats.append(format);
+        contentTypes.append(contentType);
         if (deferred)
             pending = std::move(answer);
         else
@@ -80,7 +80,7 @@ public:
     bool deferred = false;
     Answer pending;
     QStringList suggestedNames;
-    QList<ExportFormat> formats;
+    QStringList contentTypes;
 };
 
 template <typename T> QFuture<T> finished(QFuture<T> future)

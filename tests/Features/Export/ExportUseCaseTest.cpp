@@ -89,6 +89,24 @@ TEST_F(ExportUseCaseTest, PageWritersGetExactlyTheHtmlExportPage)
     EXPECT_EQ(log->documents.size(), 2);
 }
 
+TEST_F(ExportUseCaseTest, RtfAndRtfdAreMadeFromTheSamePage)
+{
+    const ExportUseCase useCase(fakeRenderers(log, body), std::nullopt);
+    const QByteArray rtf = bytesOf(
+        useCase.exportNote(note, QStringLiteral("T"), sampleDocument(), ExportFormat::rtf, {}));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    // 본 is U+BCF8, written as a signed 16-bit number.
+    EXPECT_TRUE(rtf.contains("\\u-17160")) << rtf.constData();
+
+    const ExportOutput package =
+        finished(
+            useCase.exportNote(note, QStringLiteral("T"), sampleDocument(), ExportFormat::rtfd, {}))
+            .result();
+    ASSERT_TRUE(std::holds_alternative<ExportPackage>(package));
+    EXPECT_EQ(std::get<ExportPackage>(package).files.value(QStringLiteral("TXT.rtf")), rtf);
+    EXPECT_EQ(log->documents.size(), 2);
+}
+
 TEST_F(ExportUseCaseTest, FailuresNameTheFormat)
 {
     struct Case
@@ -102,7 +120,8 @@ TEST_F(ExportUseCaseTest, FailuresNameTheFormat)
     const Case cases[] = {
         {"page that failed", std::nullopt, sampleDocument(), ExportFormat::html, "HTML"},
         {"no body for content", QString(), sampleDocument(), ExportFormat::html, "HTML"},
-        {"format without a writer", body, sampleDocument(), ExportFormat::rtf, "RTF"},
+        {"format without a writer", body, sampleDocument(), ExportFormat::pdf, "PDF"},
+        {"page of RTF that failed", std::nullopt, sampleDocument(), ExportFormat::rtf, "RTF"},
         {"page of a format without a writer", std::nullopt, sampleDocument(), ExportFormat::pdf,
          "PDF"},
     };

@@ -108,7 +108,7 @@ TEST_F(ExportViewModelTest, CancellingTheQuestionChangesNothing)
     EXPECT_FALSE(model->lastExportedPath());
 }
 
-TEST_F(ExportViewModelTest, SuggestedNamesComeFromTitleOrNote)
+TEST_F(ExportViewModelTest, SuggestedNamesComeFromTitleOrNoteWithTheFormatsContentType)
 {
     struct Case
     {
@@ -116,19 +116,23 @@ TEST_F(ExportViewModelTest, SuggestedNamesComeFromTitleOrNote)
         QString noteTitle;
         ExportFormat format;
         QString suggested;
+        QString contentType;
     };
     const Case cases[] = {
-        {QString(), QStringLiteral("   "), ExportFormat::markdown, "제목 없음.md"},
-        {QString(), QStringLiteral("a/b"), ExportFormat::html, "a-b.html"},
-        {QStringLiteral("x:y"), QStringLiteral("무시"), ExportFormat::docx, "x-y.docx"},
-        {QStringLiteral(" "), QStringLiteral("무시"), ExportFormat::pdf, "제목 없음.pdf"},
+        {QString(), QStringLiteral("   "), ExportFormat::markdown, "제목 없음.md", "text/markdown"},
+        {QString(), QStringLiteral("a/b"), ExportFormat::html, "a-b.html", "text/html"},
+        {QStringLiteral("x:y"), QStringLiteral("무시"), ExportFormat::docx, "x-y.docx",
+         "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+        {QStringLiteral(" "), QStringLiteral("무시"), ExportFormat::pdf, "제목 없음.pdf",
+         "application/pdf"},
     };
     for (const Case &c : cases) {
         note.title = c.noteTitle;
         model->setFormat(c.format);
         model->exportNote(note, c.title, document);
         EXPECT_EQ(prompt.suggestedNames.last(), c.suggested);
-        EXPECT_EQ(prompt.formats.last(), c.format);
+        EXPECT_EQ(prompt.contentTypes.last(), c.contentType);
+        EXPECT_EQ(model->contentType(), c.contentType);
     }
 }
 
@@ -171,10 +175,11 @@ TEST_F(ExportViewModelTest, AFailedWriteKeepsTheOldFileAndTheLastPath)
 
 TEST_F(ExportViewModelTest, AnErrorStaysUntilTheNextTargetIsChosen)
 {
-    model->setFormat(ExportFormat::rtf);
-    prompt.path = directory.filePath(QStringLiteral("a.rtf"));
+    // The model's use case has no PDF writer.
+    model->setFormat(ExportFormat::pdf);
+    prompt.path = directory.filePath(QStringLiteral("a.pdf"));
     exportAndWait();
-    EXPECT_EQ(model->errorMessage(), AppError::exportFailed(QStringLiteral("RTF")).message());
+    EXPECT_EQ(model->errorMessage(), AppError::exportFailed(QStringLiteral("PDF")).message());
     EXPECT_FALSE(model->lastExportedPath());
 
     prompt.deferred = true;

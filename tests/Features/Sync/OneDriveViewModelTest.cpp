@@ -129,6 +129,39 @@ TEST_F(OneDriveViewModelTest, RunStopsAtTheFirstFailure)
     EXPECT_FALSE(uploadedNow(0));
 }
 
+TEST_F(OneDriveViewModelTest, UnchangedNotesAreSettledByTheirMetadataAlone)
+{
+    QList<Note> notes;
+    for (int i = 0; i < 3; ++i)
+        notes.append(a.createNote(QStringLiteral("노트 %1").arg(i), "본문"));
+    wait(viewModel.syncAll());
+    EXPECT_EQ(viewModel.lastSyncSummary(), summary(3, 0, 0, 0));
+
+    // A body the run would refuse if it read it: an unchanged note is settled without reading.
+    QFile body(root() + "/" + UuidText::toText(notes[0].id) + ".mossleaf/document.json");
+    ASSERT_TRUE(body.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    body.write("{");
+    body.close();
+    // Another device changes only the title of one note and only the body of another.
+    OneDriveFolderSyncProvider other(root(), b.deviceID);
+    for (int i = 1; i < 3; ++i) {
+        b.database.noteRepository->insert(a.note(notes[i].id));
+        EXPECT_EQ(b.useCase.sync(notes[i].id, other), SyncOutcome::upToDate());
+        const Note shared = b.note(notes[i].id);
+        b.save(shared, i == 1 ? QStringLiteral("B 제목") : shared.title,
+               i == 1 ? shared.plainText : QStringLiteral("B 본문"));
+        EXPECT_EQ(b.useCase.sync(notes[i].id, other), SyncOutcome::uploaded());
+    }
+
+    wait(viewModel.syncAll());
+    EXPECT_EQ(viewModel.lastSyncSummary(), summary(0, 2, 1, 0));
+    EXPECT_EQ(a.note(notes[1].id).title, "B 제목");
+    EXPECT_EQ(a.note(notes[2].id).plainText, "B 본문");
+    wait(viewModel.syncAll());
+    EXPECT_EQ(viewModel.lastSyncSummary(), summary(0, 0, 3, 0));
+    EXPECT_FALSE(viewModel.errorMessage());
+}
+
 TEST_F(OneDriveViewModelTest, WithoutAFolderOnlyTheMessageChanges)
 {
     conflictingNote("충돌");

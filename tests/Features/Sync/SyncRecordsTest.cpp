@@ -56,8 +56,13 @@ TEST(SyncRecordsTest, DocumentJsonLeavesOutAnAbsentBaseRevision)
 
 TEST(SyncRecordsTest, RemoteNoteRoundTripsAndNeedsEveryMember)
 {
-    const RemoteNote note{QStringLiteral("ID"), QStringLiteral("t"), Date(5), QStringLiteral("h")};
+    const RemoteNote note{QStringLiteral("ID"), QStringLiteral("t"), Date(5), QStringLiteral("h"),
+                          std::nullopt};
     EXPECT_EQ(RemoteNote::fromJson(note.toJson()), note);
+    EXPECT_FALSE(note.toJson().contains("documentHash"));
+    RemoteNote hashed = note;
+    hashed.documentHash = QStringLiteral("d");
+    EXPECT_EQ(RemoteNote::fromJson(hashed.toJson()), hashed);
     QJsonObject missing = note.toJson();
     missing.remove("contentHash");
     EXPECT_THROW(RemoteNote::fromJson(missing), DecodingError);

@@ -82,8 +82,8 @@ EditorViewModel::~EditorViewModel()
     PaneCloser::close({m_noteUseCase, m_revisionUseCase, m_paneInstanceID, std::move(m_richEditor),
                        std::move(m_replacedDocuments),
                        m_note ? std::optional(openDocument()) : std::nullopt,
-                       preserved ? std::nullopt : m_staged,
-                       m_pageShowsOpenNote, m_shownLoad, m_clock, pageAnswerBound});
+                       preserved ? std::nullopt : m_staged, m_pageShowsOpenNote, m_shownLoad,
+                       m_clock, pageAnswerBound});
 }
 
 void EditorViewModel::setClock(std::shared_ptr<EditorClock> clock)
@@ -633,26 +633,33 @@ qsizetype EditorViewModel::countWords(const QString &text)
 
 // Revisions and the AI assistant's hooks
 
-QFuture<void> EditorViewModel::snapshotStaged(NoteRevisionReason reason, bool movesSnapshotTime)
+QFuture<bool> EditorViewModel::snapshotStaged(NoteRevisionReason reason, bool movesSnapshotTime)
 {
     if (!m_note)
-        return done();
+        return QtFuture::makeReadyFuture(false);
     // The revision holds what the user sees, including an edit the page has not reported yet.
-    return takePageChanges(
-        [this, reason, movesSnapshotTime] { return snapshotTaken(reason, movesSnapshotTime); });
+    return takePageChanges(done)
+        .then(this, [this, reason,
+                     movesSnapshotTime] { return snapshotTaken(reason, movesSnapshotTime); })
+        .unwrap();
 }
 
-QFuture<void> EditorViewModel::snapshotTaken(NoteRevisionReason reason, bool movesSnapshotTime)
+QFuture<bool> EditorViewModel::snapshotTaken(NoteRevisionReason reason, bool movesSnapshotTime)
 {
     if (!m_note)
-        return done();
+        return QtFuture::makeReadyFuture(false);
     const Note base = *m_note;
     const std::optional<StagedEdit> edit = m_staged;
     return storeStaged()
         .then(this,
               [this, base, edit, reason, movesSnapshotTime] {
                   return m_history.snapshot(base, edit, reason, movesSnapshotTime)
-                      .then(this, [this](bool taken) { return taken ? m_history.load() : done(); })
+                      .then(this,
+                            [this](bool taken) {
+                                if (!taken)
+                                    return QtFuture::makeReadyFuture(false);
+                                return m_history.load().then([] { return true; });
+                            })
                       .unwrap();
               })
         .unwrap();
@@ -660,10 +667,10 @@ QFuture<void> EditorViewModel::snapshotTaken(NoteRevisionReason reason, bool mov
 
 QFuture<void> EditorViewModel::saveVersion()
 {
-    return snapshotStaged(NoteRevisionReason::manualSnapshot, true);
+    return snapshotStaged(NoteRevisionReason::manualSnapshot, true).then([](bool) {});
 }
 
-QFuture<void> EditorViewModel::snapshotBeforeAIApply()
+QFuture<bool> EditorViewModel::snapshotBeforeAIApply()
 {
     return snapshotStaged(NoteRevisionReason::beforeLLMReplace, false);
 }
@@ -704,7 +711,7 @@ QFuture<void> EditorViewModel::applyRestored(const StorageOutcome<PreparedNote> 
     return m_history.load();
 }
 
-QFuture<void> EditorViewModel::createNote(const QString &title, const QString &text)
+QFuture<bool> EditorViewModel::createNote(const QString &title, const QString &text)
 {
     const std::optional<QUuid> openID = m_note ? std::optional(m_note->id) : std::nullopt;
     return StorageExecutor::attempt([notes = m_noteUseCase, openID, title, text] {
@@ -717,6 +724,7 @@ QFuture<void> EditorViewModel::createNote(const QString &title, const QString &t
         .then(this, [this](const StorageOutcome<std::monostate> &outcome) {
             if (!outcome.succeeded())
                 showFailure(outcome);
+            return outcome.succeeded();
         });
 }
 

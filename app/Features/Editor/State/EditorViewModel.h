@@ -205,8 +205,10 @@ public:
     QFuture<void> loadRevisions() { return m_history.load(); }
     QFuture<void> saveVersion();
     QFuture<void> restoreRevision(const NoteRevision &revision);
-    QFuture<void> snapshotBeforeAIApply();
-    QFuture<void> createNote(const QString &title, const QString &text);
+    // True once the revision of what the user sees is stored; a failure is shown in the pane.
+    QFuture<bool> snapshotBeforeAIApply();
+    // True once the new note is stored; a failure is shown in the pane.
+    QFuture<bool> createNote(const QString &title, const QString &text);
 
     // Editor page messages.
     void editorBridgeDidBecomeReady(EditorBridge *bridge) override;
@@ -277,8 +279,9 @@ private:
                              const NoteSaveChain::Result &result);
     void adoptRecreatedNote(const Note &note);
     void endSave();
-    QFuture<void> snapshotStaged(NoteRevisionReason reason, bool movesSnapshotTime);
-    QFuture<void> snapshotTaken(NoteRevisionReason reason, bool movesSnapshotTime);
+    // True once the revision is stored.
+    QFuture<bool> snapshotStaged(NoteRevisionReason reason, bool movesSnapshotTime);
+    QFuture<bool> snapshotTaken(NoteRevisionReason reason, bool movesSnapshotTime);
     QFuture<void> applyRestored(const StorageOutcome<PreparedNote> &outcome);
 
     QString m_title;

@@ -2,22 +2,22 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <memory>
 
 namespace mossleaf {
 
 ExportSaveDialog::ExportSaveDialog(QWidget *window) : m_window(window) {}
 
-void ExportSaveDialog::ask(const QString &suggestedName, ExportFormat format, Answer answer)
+void ExportSaveDialog::ask(const QString &suggestedName, const QString &contentType, Answer answer)
 {
     auto *dialog = new QFileDialog(m_window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(displayName(format) + QStringLiteral(" (*.") + fileExtension(format) +
-                          QLatin1Char(')'));
-    dialog->setDefaultSuffix(fileExtension(format));
+    dialog->setMimeTypeFilters({contentType});
+    dialog->setDefaultSuffix(QFileInfo(suggestedName).suffix());
     dialog->setDirectory(QDir::homePath());
     dialog->selectFile(suggestedName);
 

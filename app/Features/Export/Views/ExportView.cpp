@@ -4,6 +4,8 @@
 #include "Features/Export/ExportViewModel.h"
 #include "Features/Export/Views/DocumentHTMLRenderer.h"
 #include "Features/Export/Views/ExportSaveDialog.h"
+#include "Features/Export/Views/PDFExportWriter.h"
+#include "Features/Export/Views/ShareButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,8 +73,11 @@ QPushButton *pushButton(const QString &text)
 
 ExportUseCase ExportView::defaultUseCase()
 {
+    ExportUseCase::Writers writers = ExportUseCase::coreWriters();
+    writers.insert(ExportFormat::pdf,
+                   std::make_shared<PDFExportWriter>(WebEditorResources::directoryPath()));
     return ExportUseCase([] { return new DocumentHTMLRenderer; },
-                         WebEditorResources::directoryPath());
+                         WebEditorResources::directoryPath(), std::move(writers));
 }
 
 ExportView::ExportView(ExportUseCase exportUseCase, ExportSavePrompt *savePrompt,
@@ -206,10 +211,13 @@ ExportView::ExportView(ExportUseCase exportUseCase, ExportSavePrompt *savePrompt
     resultRow->addStretch();
     resultLayout->addLayout(resultRow);
     auto *actions = new QHBoxLayout;
-    QPushButton *reveal = pushButton(QStringLiteral("파일 위치 열기"));
+    QPushButton *reveal = pushButton(QStringLiteral("파일 관리자에 표시"));
     QPushButton *open = pushButton(QStringLiteral("기본 앱으로 열기"));
+    m_shareButton = new ShareButton(QUrl());
+    m_shareButton->setAutoDefault(false);
+    m_shareButton->setFixedWidth(90);
     QPushButton *email = pushButton(QStringLiteral("이메일 첨부"));
-    for (QPushButton *button : {reveal, open, email})
+    for (QPushButton *button : {reveal, open, static_cast<QPushButton *>(m_shareButton), email})
         actions->addWidget(button);
     actions->addStretch();
     resultLayout->addLayout(actions);
@@ -309,9 +317,11 @@ void ExportView::refresh()
 
     const std::optional<QString> &written = m_viewModel->lastExportedPath();
     m_footer->setCurrentIndex(written ? 1 : 0);
-    if (written)
+    if (written) {
         m_resultLabel->setText(QFileInfo(*written).fileName() +
                                QStringLiteral(" 로 내보냈습니다."));
+        m_shareButton->setUrl(QUrl::fromLocalFile(QFileInfo(*written).absoluteFilePath()));
+    }
 }
 
 } // namespace mossleaf

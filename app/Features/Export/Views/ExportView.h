@@ -24,6 +24,7 @@ namespace mossleaf {
 class ExportFollowUps;
 class ExportSavePrompt;
 class ExportViewModel;
+class ShareButton;
 
 // The export sheet of one editor pane: the format, the options that apply to it, the export
 // and its outcome. Everything shown comes from its own export model.
@@ -35,8 +36,8 @@ public:
     // The use case of the running program: the hidden editor page and the writers built here.
     static ExportUseCase defaultUseCase();
 
-    // Without a save prompt the sheet asks with its own file dialog. The prompt and the
-    // follow-ups are not owned.
+    // Without a save prompt the sheet asks with its own file dialog; without follow-ups the
+    // model acts through the desktop. The prompt and the follow-ups are not owned.
     ExportView(ExportUseCase exportUseCase, ExportSavePrompt *savePrompt,
                ExportFollowUps *followUps, Note note, QString title, EditorDocument document,
                QWidget *parent = nullptr);
@@ -78,6 +79,7 @@ private:
     QLabel *m_exportingLabel = nullptr;
     QPushButton *m_exportButton = nullptr;
     QLabel *m_resultLabel = nullptr;
+    ShareButton *m_shareButton = nullptr;
 };
 
 } // namespace mossleaf

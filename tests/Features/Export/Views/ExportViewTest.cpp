@@ -3,6 +3,7 @@
 #include "ExportFakes.h"
 #include "ExternalTool.h"
 #include "Features/Export/ExportViewModel.h"
+#include "Features/Export/Views/ShareButton.h"
 #include "QtPrinters.h"
 
 #include <QCheckBox>
@@ -182,16 +183,22 @@ TEST_F(ExportViewTest, TheFooterFollowsTheExport)
     QStringList actions;
     for (QPushButton *button : footer->currentWidget()->findChildren<QPushButton *>())
         actions.append(button->text());
-    EXPECT_EQ(actions, (QStringList{"파일 위치 열기", "기본 앱으로 열기", "이메일 첨부"}));
+    EXPECT_EQ(actions,
+              (QStringList{"파일 관리자에 표시", "기본 앱으로 열기", "공유\u2026", "이메일 첨부"}));
+    auto *share = footer->currentWidget()->findChild<ShareButton *>();
+    ASSERT_TRUE(share);
+    EXPECT_EQ(share->width(), 90);
+    EXPECT_EQ(share->url(), QUrl::fromLocalFile(*prompt.path));
     screenshot("done");
 }
 
 TEST_F(ExportViewTest, AFailureShowsItsMessageUntilTheNextAttempt)
 {
-    choose(ExportFormat::rtf);
-    prompt.path = directory.filePath(QStringLiteral("a.rtf"));
+    // This sheet's use case has no PDF writer.
+    choose(ExportFormat::pdf);
+    prompt.path = directory.filePath(QStringLiteral("a.pdf"));
     find<QPushButton>(QStringLiteral("내보내기"))->click();
-    const QString message = AppError::exportFailed(QStringLiteral("RTF")).message();
+    const QString message = AppError::exportFailed(QStringLiteral("PDF")).message();
     ASSERT_TRUE(waitFor([&] { return model->errorMessage().has_value(); }, 20000));
     QLabel *errorLine = find<QLabel>(message);
     ASSERT_TRUE(errorLine);

@@ -1,4 +1,4 @@
-#include "Features/Export/Views/ExportFollowUpActions.h"
+#include "Features/Export/ExportFollowUpActions.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "App/ShareButton.h"
+#include "Features/Export/Views/ShareButton.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,7 @@
-#include "Features/Export/Views/ExportFollowUpActions.h"
+#include "Features/Export/ExportFollowUpActions.h"
+#include "DocumentBuilders.h"
+#include "ExportFakes.h"
+#include "Features/Export/ExportViewModel.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -175,6 +178,52 @@ TEST_F(ExportFollowUpActionsTest, EmailAttachesTheAbsolutePathAsOneArgument)
                   QStringLiteral("--attach\n") + QDir(m_folder.path()).absoluteFilePath(name) +
                       QLatin1Char('\n'));
     }
+}
+
+// The model's own follow-ups, as the sheet uses them: nothing before an export, then always the
+// latest file, an RTFD package itself.
+TEST_F(ExportFollowUpActionsTest, TheModelActsThroughTheDesktopOnItsLatestExport)
+{
+    offerFileManager();
+    const QString record = recordingMail();
+    FakeSavePrompt prompt;
+    ExportViewModel model(
+        ExportUseCase(fakeRenderers(std::make_shared<RendererLog>(), QStringLiteral("<p>본문</p>")),
+                      std::nullopt),
+        &prompt);
+    model.revealInFileManager();
+    model.openExportedFile();
+    model.shareViaEmail();
+    QTest::qWait(200);
+    EXPECT_TRUE(m_fileManager.shown.isEmpty());
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(record));
+
+    const Note note;
+    const EditorDocument document({paragraph(QStringLiteral("본문"))});
+    const QString package = m_folder.filePath(QStringLiteral("-둘째.rtfd"));
+    for (const auto &[format, path] :
+         {std::pair{ExportFormat::markdown, m_folder.filePath(QStringLiteral("첫째.md"))},
+          std::pair{ExportFormat::rtfd, package}}) {
+        prompt.path = path;
+        model.setFormat(format);
+        model.exportNote(note, QStringLiteral("제목"), document);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.lastExportedPath() == path; }, 20000));
+    }
+    ASSERT_TRUE(QFileInfo(package).isDir());
+
+    model.revealInFileManager();
+    model.openExportedFile();
+    model.shareViaEmail();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_fileManager.shown.isEmpty(); }, 5000));
+    EXPECT_EQ(m_fileManager.shown,
+              QList<QStringList>{{QUrl::fromLocalFile(package).toString(QUrl::FullyEncoded)}});
+    EXPECT_EQ(m_desktop.opened, QList<QUrl>{QUrl::fromLocalFile(package)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
+    QFile arguments(record);
+    arguments.open(QIODevice::ReadOnly);
+    EXPECT_EQ(QString::fromUtf8(arguments.readAll()),
+              QStringLiteral("--attach\n") + package + QLatin1Char('\n'));
 }
 
 TEST_F(ExportFollowUpActionsTest, EmailWithoutXdgEmailDoesNothing)
