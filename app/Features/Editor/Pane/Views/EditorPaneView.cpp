@@ -1,6 +1,6 @@
 #include "Features/Editor/Pane/Views/EditorPaneView.h"
 
-#include "Features/AI/AIPanelEditor.h"
+#include "Features/AI/EditorViewModelAIPanelEditor.h"
 #include "Features/AI/LLMPanelViewModel.h"
 #include "Features/AI/Views/LLMPanelView.h"
 #include "Features/Editor/Pane/Views/ConflictBanner.h"
@@ -16,7 +16,7 @@
 #include "Features/Editor/Toolbar/Views/EditorToolbar.h"
 #include "Features/Editor/WebView/RichEditorController.h"
 #include "Features/Editor/WebView/RichEditorWebView.h"
-#include "Features/Export/Views/ExportFollowUpActions.h"
+#include "Features/Export/ExportFollowUpActions.h"
 #include "Features/Export/Views/ExportView.h"
 #include "Features/Export/Views/PDFPreviewSheet.h"
 #include "Features/NoteGraph/Views/NoteGraphWindowPresenter.h"
@@ -56,9 +56,11 @@ QWidget *column(std::initializer_list<QWidget *> children, QWidget *stretched)
 } // namespace
 
 EditorPaneView::EditorPaneView(EditorViewModel &viewModel, LLMUseCase llmUseCase, QWidget *parent)
-    : QWidget(parent), m_viewModel(viewModel)
+    : QWidget(parent), m_viewModel(viewModel),
+      m_aiEditor(std::make_unique<EditorViewModelAIPanelEditor>(viewModel))
 {
-    Q_UNUSED(llmUseCase);
+    m_llmPanelViewModel =
+        std::make_unique<LLMPanelViewModel>(m_aiEditor.get(), std::move(llmUseCase));
     m_graphPresenter = new NoteGraphWindowPresenter({}, this);
     m_exportFollowUps = new ExportFollowUpActions(this);
 
@@ -73,21 +75,23 @@ EditorPaneView::EditorPaneView(EditorViewModel &viewModel, LLMUseCase llmUseCase
     row->addWidget(m_outlineDivider);
     row->addWidget(makeMainColumn(), 1);
     row->addWidget(m_aiDivider);
-    if (m_llmPanelViewModel) {
-        m_aiPanel = new LLMPanelView(m_llmPanelViewModel);
-        row->addWidget(m_aiPanel);
-        connect(m_llmPanelViewModel, &LLMPanelViewModel::changed, this, &EditorPaneView::refresh);
-    }
+    m_aiPanel = new LLMPanelView(m_llmPanelViewModel.get());
+    row->addWidget(m_aiPanel);
+    connect(m_llmPanelViewModel.get(), &LLMPanelViewModel::changed, this, &EditorPaneView::refresh);
 
     connect(&m_viewModel, &EditorViewModel::changed, this, &EditorPaneView::refresh);
     refresh();
 }
 
-EditorPaneView::~EditorPaneView() = default;
+EditorPaneView::~EditorPaneView()
+{
+    // The panel's view goes before its model.
+    delete m_aiPanel;
+}
 
 QWidget *EditorPaneView::makeMainColumn()
 {
-    m_header = new PaneHeaderBar(m_viewModel, m_llmPanelViewModel);
+    m_header = new PaneHeaderBar(m_viewModel, *m_llmPanelViewModel);
     connect(m_header, &PaneHeaderBar::notePicked, this, [this](const QUuid &noteID) {
         if (m_arguments.setNoteID)
             m_arguments.setNoteID(noteID);
@@ -233,10 +237,9 @@ void EditorPaneView::refresh()
     const bool showsOutline = hasNote && m_viewModel.isShowingOutline();
     m_outline->setVisible(showsOutline);
     m_outlineDivider->setVisible(showsOutline);
-    const bool showsAI = m_llmPanelViewModel && m_llmPanelViewModel->isVisible();
+    const bool showsAI = m_llmPanelViewModel->isVisible();
     m_aiDivider->setVisible(showsAI);
-    if (m_aiPanel)
-        m_aiPanel->setVisible(showsAI);
+    m_aiPanel->setVisible(showsAI);
 
     if (m_offersMenuActions != textNote) {
         m_offersMenuActions = textNote;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/AI/AIPanelEditor.h"
 #include "Features/AI/LLMUseCase.h"
 #include "Features/Editor/Pane/Views/EditorPaneArguments.h"
 #include "Features/Editor/Pane/Views/GoToLineSheet.h"
@@ -20,7 +21,6 @@ class QStackedWidget;
 
 namespace mossleaf {
 
-class AIPanelEditor;
 class ConflictBanner;
 class ContentUnavailableView;
 class DocumentOutlineView;
@@ -51,7 +51,7 @@ public:
     void configure(const EditorPaneArguments &arguments);
 
     EditorViewModel &viewModel() const { return m_viewModel; }
-    LLMPanelViewModel *llmPanelViewModel() const { return m_llmPanelViewModel; }
+    LLMPanelViewModel *llmPanelViewModel() const { return m_llmPanelViewModel.get(); }
     bool isDiagramNote() const;
     // Export, find, find and replace, and go to line exist only while a text note is open.
     bool offersMenuActions() const { return m_offersMenuActions; }
@@ -98,8 +98,9 @@ private:
     void presentPDF();
 
     EditorViewModel &m_viewModel;
+    // The panel's model goes before the editor it writes to.
     std::unique_ptr<AIPanelEditor> m_aiEditor;
-    LLMPanelViewModel *m_llmPanelViewModel = nullptr;
+    std::unique_ptr<LLMPanelViewModel> m_llmPanelViewModel;
     NoteGraphWindowPresenter *m_graphPresenter = nullptr;
     ExportFollowUpActions *m_exportFollowUps = nullptr;
     EditorPaneArguments m_arguments;

@@ -15,7 +15,7 @@
 
 namespace mossleaf {
 
-PaneHeaderBar::PaneHeaderBar(EditorViewModel &viewModel, LLMPanelViewModel *llmPanelViewModel,
+PaneHeaderBar::PaneHeaderBar(EditorViewModel &viewModel, LLMPanelViewModel &llmPanelViewModel,
                              QWidget *parent)
     : QWidget(parent), m_viewModel(viewModel), m_llmPanelViewModel(llmPanelViewModel)
 {
@@ -74,10 +74,8 @@ PaneHeaderBar::PaneHeaderBar(EditorViewModel &viewModel, LLMPanelViewModel *llmP
     m_ai = addButton("sparkles", QStringLiteral("AI 패널"));
     m_aiVisible = addButton("sparkles.rectangle.stack.fill", QStringLiteral("AI 패널"));
     for (ToolbarIconButton *button : {m_ai, m_aiVisible}) {
-        connect(button, &QToolButton::clicked, this, [this] {
-            if (m_llmPanelViewModel)
-                m_llmPanelViewModel->setVisible(!m_llmPanelViewModel->isVisible());
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this] { m_llmPanelViewModel.setVisible(!m_llmPanelViewModel.isVisible()); });
     }
     m_related = addButton("point.3.filled.connected.trianglepath.dotted",
                           QStringLiteral("연관 메모 (새 창)"));
@@ -93,8 +91,7 @@ PaneHeaderBar::PaneHeaderBar(EditorViewModel &viewModel, LLMPanelViewModel *llmP
     connect(m_close, &QToolButton::clicked, this, &PaneHeaderBar::closePaneRequested);
 
     connect(&m_viewModel, &EditorViewModel::changed, this, &PaneHeaderBar::refresh);
-    if (m_llmPanelViewModel)
-        connect(m_llmPanelViewModel, &LLMPanelViewModel::changed, this, &PaneHeaderBar::refresh);
+    connect(&m_llmPanelViewModel, &LLMPanelViewModel::changed, this, &PaneHeaderBar::refresh);
     refresh();
 }
 
@@ -196,8 +193,8 @@ void PaneHeaderBar::refresh()
     m_outline->setActive(m_viewModel.isShowingOutline());
     m_versions->setVisible(hasNote);
     m_export->setVisible(textNote);
-    const bool aiVisible = m_llmPanelViewModel && m_llmPanelViewModel->isVisible();
-    m_ai->setVisible(textNote && m_llmPanelViewModel && !aiVisible);
+    const bool aiVisible = m_llmPanelViewModel.isVisible();
+    m_ai->setVisible(textNote && !aiVisible);
     m_aiVisible->setVisible(textNote && aiVisible);
     const bool graphOpen = m_noteGraphViewModel && m_noteGraphViewModel->isVisible();
     m_related->setVisible(hasNote && m_noteGraphViewModel && !graphOpen);

@@ -35,8 +35,7 @@ public:
     static constexpr int zoomLabelWidth = 40;
     static constexpr int modePickerWidth = 130;
 
-    // The AI panel model may be absent; the AI button is then never shown.
-    PaneHeaderBar(EditorViewModel &viewModel, LLMPanelViewModel *llmPanelViewModel,
+    PaneHeaderBar(EditorViewModel &viewModel, LLMPanelViewModel &llmPanelViewModel,
                   QWidget *parent = nullptr);
 
     // None hides the picker.
@@ -79,7 +78,7 @@ private:
     void refresh();
 
     EditorViewModel &m_viewModel;
-    QPointer<LLMPanelViewModel> m_llmPanelViewModel;
+    LLMPanelViewModel &m_llmPanelViewModel;
     QPointer<NoteGraphViewModel> m_noteGraphViewModel;
     std::optional<QList<NoteSummary>> m_notePickerOptions;
     bool m_closable = false;

@@ -1,4 +1,6 @@
 #include "Features/Editor/Pane/Views/EditorPaneView.h"
+#include "Features/AI/LLMPanelViewModel.h"
+#include "Features/AI/Views/LLMPanelView.h"
 #include "Features/Editor/Pane/Views/ConflictBanner.h"
 #include "Features/Editor/Pane/Views/ContentUnavailableView.h"
 #include "Features/Editor/Pane/Views/DocumentOutlineView.h"
@@ -141,6 +143,8 @@ TEST_F(EditorPaneViewTest, EachStateShowsItsColumnAndControls)
         EXPECT_EQ(shown(header->outlineButton(), header), c.outline);
         EXPECT_EQ(shown(header->versionsButton(), header), c.versions);
         EXPECT_EQ(shown(header->exportButton(), header), c.exportButton);
+        EXPECT_EQ(shown(header->aiButton(), header), c.exportButton);
+        EXPECT_FALSE(shown(header->aiVisibleButton(), header));
         EXPECT_EQ(shown(header->relatedNotesButton(), header), c.related);
         EXPECT_FALSE(shown(header->relatedNotesOpenButton(), header));
         EXPECT_FALSE(shown(header->notePicker(), header)) << "no picker outside a split";
@@ -220,6 +224,27 @@ TEST_F(EditorPaneViewTest, HeaderControlsActOnThePane)
     ASSERT_TRUE(view->exportSheet());
     view->exportSheet()->reject();
     EXPECT_EQ(header->relatedNotesButton()->accessibleName(), "연관 메모, 새 창으로 열기");
+}
+
+TEST_F(EditorPaneViewTest, AIPanelStaysOpenUntilItsOwnFlagTurnsOff)
+{
+    const Note text = makeNote("인공지능", "본문");
+    auto view = makeView();
+    open(*view, {}, text.id);
+    PaneHeaderBar *header = view->header();
+    EXPECT_FALSE(shown(view->aiPanel(), view.get()));
+    header->aiButton()->click();
+    EXPECT_TRUE(view->llmPanelViewModel()->isVisible());
+    EXPECT_TRUE(shown(view->aiPanel(), view.get()));
+    EXPECT_FALSE(shown(header->aiButton(), header));
+    EXPECT_TRUE(shown(header->aiVisibleButton(), header));
+
+    open(*view, {}, std::nullopt);
+    EXPECT_TRUE(shown(view->aiPanel(), view.get())) << "the panel stays without a note";
+    view->llmPanelViewModel()->setVisible(false);
+    EXPECT_FALSE(shown(view->aiPanel(), view.get()));
+    open(*view, {}, text.id);
+    EXPECT_TRUE(shown(header->aiButton(), header));
 }
 
 TEST_F(EditorPaneViewTest, OnlyTypingInTheTitleFieldStagesATitle)
