@@ -116,7 +116,6 @@ QWidget *EditorPaneView::makeMainColumn()
     m_titleField = new QLineEdit;
     m_titleField->setPlaceholderText(QStringLiteral("제목"));
     m_titleField->setFrame(false);
-    m_titleField->setAttribute(Qt::WA_MacShowFocusRect, false);
     QFont titleFont = m_titleField->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
