@@ -23,6 +23,7 @@ public:
     void setTheme(bool) override {}
     void setEditable(bool) override {}
     void focusEditor() override {}
+    void reload() override {}
     void setPageZoom(double) override {}
     void find(const QString &, bool, bool, std::function<void(bool)>) override {}
     void replaceCurrentMatch(const QString &, const QString &, bool,

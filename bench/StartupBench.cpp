@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <csignal>
+#include <unistd.h>
 #include <vector>
 
 using namespace mossleaf;
@@ -59,6 +59,7 @@ struct Milestones
     double bootstrapDoneMs = -1;
     double loggedPaintedMs = -1;
     double loggedBootstrapDoneMs = -1;
+    double noteListPaintedMs = -1;
 };
 
 double loggedMs(const QString &line)
@@ -77,6 +78,9 @@ Milestones startOnce()
     environment.insert("XDG_DATA_HOME", StartupCorpus::instance().dataHome());
     environment.insert("XDG_CONFIG_HOME", StartupCorpus::instance().configHome());
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    // The engine refuses to start its sandbox as root, as on a CI runner.
+    if (::geteuid() == 0)
+        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -85,7 +89,7 @@ Milestones startOnce()
     QElapsedTimer clock;
     clock.start();
     process.start(QStringLiteral(MOSSLEAF_BINARY), {});
-    while (milestones.bootstrapDoneMs < 0 && clock.elapsed() < 30000 &&
+    while (milestones.noteListPaintedMs < 0 && clock.elapsed() < 30000 &&
            process.state() != QProcess::NotRunning) {
         if (!process.canReadLine() && !process.waitForReadyRead(100))
             continue;
@@ -98,10 +102,13 @@ Milestones startOnce()
             } else if (line.contains("bootstrap done")) {
                 milestones.bootstrapDoneMs = now;
                 milestones.loggedBootstrapDoneMs = loggedMs(line);
+            } else if (line.contains("note list painted")) {
+                milestones.noteListPaintedMs = now;
             }
         }
     }
-    ::kill(pid_t(process.processId()), SIGTERM);
+    // terminate() does nothing once the program has gone; a kill of pid 0 would hit our own group.
+    process.terminate();
     process.waitForFinished(15000);
     return milestones;
 }
@@ -117,6 +124,7 @@ void startup(benchmark::State &state)
         }
         state.SetIterationTime(milestones.bootstrapDoneMs / 1000);
         state.counters["painted_ms"] = milestones.paintedMs;
+        state.counters["note_list_painted_ms"] = milestones.noteListPaintedMs;
         state.counters["bootstrap_after_paint_ms"] =
             milestones.bootstrapDoneMs - milestones.paintedMs;
         state.counters["logged_painted_ms"] = milestones.loggedPaintedMs;

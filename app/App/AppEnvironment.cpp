@@ -1,6 +1,8 @@
 #include "App/AppEnvironment.h"
 
 #include "App/AppConfig.h"
+#include "Features/Sync/OneDriveSyncUseCase.h"
+#include "Features/Sync/Views/FileDialogFolderPicker.h"
 #include "Foundation/MossleafError.h"
 #include "Services/SearchIndexService.h"
 #include "Services/StorageExecutor.h"
@@ -9,9 +11,11 @@
 #include "Storage/SQLiteFolderRepository.h"
 #include "Storage/SQLiteNoteRepository.h"
 #include "Storage/SQLiteNoteRevisionRepository.h"
+#include "Storage/SQLiteSyncStateRepository.h"
 #include "Storage/SQLiteTagRepository.h"
 #include "Storage/SchemaMigrator.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QThreadPool>
 
@@ -35,18 +39,31 @@ template <typename Job> void queueBackgroundTask(const char *name, Job job)
     });
 }
 
+// The start runs on the storage thread; the sync objects serve the GUI thread.
+template <typename Object> std::unique_ptr<Object> toGuiThread(std::unique_ptr<Object> object)
+{
+    object->moveToThread(QCoreApplication::instance()->thread());
+    return object;
+}
+
 } // namespace
 
 AppEnvironment::AppEnvironment(std::shared_ptr<DatabaseManager> database, NoteUseCase noteUseCase,
                                FolderUseCase folderUseCase, TagUseCase tagUseCase,
                                SearchUseCase searchUseCase, NoteRevisionUseCase revisionUseCase,
-                               AttachmentStorage attachmentStorage, KeychainService keychain)
+                               AttachmentStorage attachmentStorage, KeychainService keychain,
+                               std::unique_ptr<FolderAccessService> folderAccessService,
+                               std::unique_ptr<OneDriveViewModel> oneDriveViewModel)
     : m_database(std::move(database)), m_noteUseCase(std::move(noteUseCase)),
       m_folderUseCase(std::move(folderUseCase)), m_tagUseCase(std::move(tagUseCase)),
       m_searchUseCase(std::move(searchUseCase)), m_revisionUseCase(std::move(revisionUseCase)),
-      m_attachmentStorage(std::move(attachmentStorage)), m_keychain(std::move(keychain))
+      m_attachmentStorage(std::move(attachmentStorage)), m_keychain(std::move(keychain)),
+      m_folderAccessService(std::move(folderAccessService)),
+      m_oneDriveViewModel(std::move(oneDriveViewModel))
 {
 }
+
+AppEnvironment::~AppEnvironment() = default;
 
 std::shared_ptr<AppEnvironment> AppEnvironment::bootstrap()
 {
@@ -58,14 +75,25 @@ std::shared_ptr<AppEnvironment> AppEnvironment::bootstrap()
     auto folderRepository = std::make_shared<SQLiteFolderRepository>(database);
     auto tagRepository = std::make_shared<SQLiteTagRepository>(database);
     auto revisionRepository = std::make_shared<SQLiteNoteRevisionRepository>(database);
+    auto syncStateRepository = std::make_shared<SQLiteSyncStateRepository>(database);
     auto searchIndex = std::make_shared<SearchIndexService>(database);
     NoteUseCase notes(noteRepository, searchIndex);
+    const KeychainService keychain(AppConfig::bundleIdentifier());
+    auto folderAccess = toGuiThread(std::make_unique<FolderAccessService>(
+        keychain, std::make_shared<FileDialogFolderPicker>()));
+    QMetaObject::invokeMethod(folderAccess.get(), &FolderAccessService::restoreSavedFolder,
+                              Qt::QueuedConnection);
+    const QString deviceID = AppConfig::deviceID();
+    auto oneDrive = toGuiThread(std::make_unique<OneDriveViewModel>(
+        folderAccess.get(),
+        OneDriveSyncUseCase(noteRepository, syncStateRepository, searchIndex, deviceID), notes,
+        deviceID));
     auto environment = std::make_shared<AppEnvironment>(
         database, notes, FolderUseCase(folderRepository, noteRepository, searchIndex),
         TagUseCase(tagRepository, searchIndex), SearchUseCase(searchIndex),
         NoteRevisionUseCase(revisionRepository, noteRepository, searchIndex),
-        AttachmentStorage(&AppConfig::attachmentsDirectory),
-        KeychainService(AppConfig::bundleIdentifier()));
+        AttachmentStorage(&AppConfig::attachmentsDirectory), keychain, std::move(folderAccess),
+        std::move(oneDrive));
 
     queueBackgroundTask("trash purge", [notes] { notes.purgeTrash(); });
     WidgetSnapshotService::shared().configure(database);

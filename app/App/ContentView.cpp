@@ -2,19 +2,25 @@
 
 #include "App/AppEnvironment.h"
 #include "App/EditorPaneViewFactory.h"
+#include "App/FirstPaintMilestone.h"
 #include "App/MenuActionRegistry.h"
+#include "App/OpenPDFFileDialog.h"
 #include "App/WidgetDeepLinkRouter.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/WebView/RichEditorController.h"
+#include "Features/Export/Views/PDFPreviewSheet.h"
 #include "Features/NoteGraph/NoteGraphViewModel.h"
 #include "Features/NoteList/NoteListViewModel.h"
 #include "Features/NoteList/Views/NoteListView.h"
 #include "Features/Sidebar/SidebarViewModel.h"
 #include "Features/Sidebar/Views/SidebarView.h"
+#include "Features/Sync/OneDriveViewModel.h"
+#include "Features/Sync/Views/OneDriveSettingsView.h"
 #include "Features/Workspace/OpenTabsViewModel.h"
 #include "Features/Workspace/Views/EditorTabBarView.h"
 #include "Features/Workspace/Views/ResizableSplitView.h"
 
+#include <QAbstractItemView>
 #include <QFrame>
 #include <QPointer>
 #include <QSplitter>
@@ -46,6 +52,8 @@ ContentView::ContentView(std::shared_ptr<AppEnvironment> environment, WidgetDeep
     if (!m_seams.paneFactory)
         m_seams.paneFactory =
             std::make_shared<EditorPaneViewFactory>(m_environment->keychain(), m_registry);
+    if (!m_seams.openPDFPanel)
+        m_seams.openPDFPanel = &OpenPDFFileDialog::present;
     buildModels();
     wireModels();
     buildColumns();
@@ -63,6 +71,11 @@ ContentView::~ContentView()
         return;
     for (const MenuCommandItem &item : menuCommandItems())
         m_registry->withdraw(item.command, this);
+}
+
+OneDriveViewModel &ContentView::oneDriveViewModel() const
+{
+    return m_environment->oneDriveViewModel();
 }
 
 std::optional<QUuid> ContentView::currentFolderID() const
@@ -105,11 +118,16 @@ void ContentView::wireModels()
     const QPointer<NoteListViewModel> noteList = m_noteListViewModel.get();
     const QPointer<OpenTabsViewModel> openTabs = m_openTabs.get();
     const QPointer<SidebarViewModel> sidebar = m_sidebarViewModel.get();
-    const auto noteUpdated = [noteList, openTabs](const Note &note) {
+    OneDriveViewModel *oneDrive = &m_environment->oneDriveViewModel();
+    const auto noteUpdated = [noteList, openTabs, oneDrive](const Note &note) {
         if (noteList)
             noteList->replaceNote(note);
         if (openTabs)
             openTabs->updateTitle(note.id, note.displayTitle());
+        // Started on every save; the model decides whether a sync folder is in use.
+        QMetaObject::invokeMethod(
+            oneDrive, [oneDrive, id = note.id] { oneDrive->syncNoteAfterSave(id); },
+            Qt::QueuedConnection);
     };
     // Each report reloads on its own, on a later turn of the event loop.
     const auto tagsChanged = [sidebar] {
@@ -117,7 +135,8 @@ void ContentView::wireModels()
             QMetaObject::invokeMethod(
                 sidebar, [sidebar] { sidebar->reloadTags(); }, Qt::QueuedConnection);
     };
-    for (EditorViewModel *editor : {&m_workspace->primaryEditor(), &m_workspace->secondaryEditor()}) {
+    for (EditorViewModel *editor :
+         {&m_workspace->primaryEditor(), &m_workspace->secondaryEditor()}) {
         connect(editor, &EditorViewModel::noteUpdated, this, noteUpdated);
         connect(editor, &EditorViewModel::tagsChanged, this, tagsChanged);
     }
@@ -133,18 +152,27 @@ void ContentView::buildColumns()
     layout->addWidget(m_columns);
 
     const QPointer<NoteListViewModel> noteList = m_noteListViewModel.get();
+    OneDriveViewModel *oneDrive = &m_environment->oneDriveViewModel();
     m_sidebarView = new SidebarView(
         m_sidebarViewModel.get(),
         [noteList](const QSet<QUuid> &noteIDs, const QUuid &folderID) {
             if (noteList)
                 noteList->moveNotes(noteIDs, folderID);
         },
-        {}, m_columns);
+        [oneDrive](QWidget *parent) { return new OneDriveSettingsView(oneDrive, parent); },
+        m_columns);
     m_sidebarView->setMinimumWidth(sidebarMinimumWidth);
     m_noteListView = new NoteListView(m_noteListViewModel.get(), m_sidebarViewModel->selection(),
                                       currentFolderID(), m_sidebarViewModel->folders(),
                                       m_sidebarViewModel->tags(), m_columns);
     m_noteListView->setMinimumWidth(noteListMinimumWidth);
+    // The window is ready for work once it paints the listed notes.
+    const QAbstractItemModel *notes = m_noteListViewModel->notesModel();
+    for (QAbstractItemView *list : m_noteListView->findChildren<QAbstractItemView *>()) {
+        if (list->model() == notes)
+            new FirstPaintMilestone(list->viewport(), "note list painted",
+                                    [notes] { return notes->rowCount() > 0; });
+    }
     m_columns->addWidget(m_sidebarView);
     m_columns->addWidget(m_noteListView);
     m_columns->addWidget(buildEditorArea());
@@ -365,6 +393,46 @@ void ContentView::selectAdjacentTab(int offset)
         m_noteListViewModel->setSelectedNoteID(next);
 }
 
+void ContentView::showOpenPDFPanel()
+{
+    const QPointer<ContentView> self = this;
+    m_seams.openPDFPanel(window(), [self](const QString &path) {
+        if (self)
+            self->setStandalonePDFURL(path);
+    });
+}
+
+void ContentView::setStandalonePDFURL(const std::optional<QString> &path)
+{
+    if (path == m_standalonePDFURL)
+        return;
+    m_standalonePDFURL = path;
+    presentStandalonePDF();
+}
+
+void ContentView::presentStandalonePDF()
+{
+    if (!m_standalonePDFURL) {
+        if (m_pdfPreviewSheet)
+            m_pdfPreviewSheet->reject();
+        return;
+    }
+    if (m_pdfPreviewSheet) {
+        m_pdfPreviewSheet->setPath(*m_standalonePDFURL);
+        return;
+    }
+    auto *sheet = new PDFPreviewSheet(*m_standalonePDFURL, this);
+    // Its close button, Escape and the window manager's close all end in finished; the next
+    // Open PDF makes a new sheet.
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        sheet->deleteLater();
+        m_pdfPreviewSheet = nullptr;
+        setStandalonePDFURL(std::nullopt);
+    });
+    m_pdfPreviewSheet = sheet;
+    sheet->open();
+}
+
 void ContentView::publishActions()
 {
     m_registry->publish(MenuCommand::newNote, this, [this] { newNote(); });
@@ -376,6 +444,7 @@ void ContentView::publishActions()
     m_registry->publish(MenuCommand::toggleVerticalSplit, this, [this] {
         m_workspace->toggleVerticalSplit(m_noteListViewModel->selectedNoteID());
     });
+    m_registry->publish(MenuCommand::openPDF, this, [this] { showOpenPDFPanel(); });
     m_registry->publish(MenuCommand::newTab, this, [this] { newNote(); });
     m_registry->publish(MenuCommand::previousTab, this, [this] { selectAdjacentTab(-1); });
     m_registry->publish(MenuCommand::nextTab, this, [this] { selectAdjacentTab(1); });

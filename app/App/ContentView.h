@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Features/Editor/Pane/Views/EditorPaneArguments.h"
+#include "Features/Export/Views/PDFPreviewSheet.h"
 #include "Features/Workspace/WorkspaceViewModel.h"
 #include "Services/WidgetDeepLink.h"
 
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +24,7 @@ class MenuActionRegistry;
 class NoteGraphViewModel;
 class NoteListView;
 class NoteListViewModel;
+class OneDriveViewModel;
 class OpenTabsViewModel;
 class ResizableSplitView;
 class SidebarView;
@@ -31,18 +34,26 @@ class WidgetDeepLinkRouter;
 // The content of a main window: sidebar, note list and the editor area (the tab strip over one
 // pane or two) in three columns. Builds the window's own models from the environment, wires
 // them so each learns what the others change, routes the selected note to the tabs and the
-// primary pane, takes deep links from the router and publishes the window's menu actions.
+// primary pane, takes deep links from the router, publishes the window's menu actions and
+// previews a PDF file opened from the menu.
 class ContentView : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Asks for one PDF file over the window and calls back with its path once one is chosen;
+    // cancelling calls nothing.
+    using OpenPDFPanel =
+        std::function<void(QWidget *window, std::function<void(const QString &path)> onChosen)>;
+
     struct Seams
     {
         // Default: the editor page in Qt WebEngine.
         WorkspaceViewModel::RichEditorFactory makeRichEditor;
         // Default: each pane shows its editor page alone.
         std::shared_ptr<EditorPaneFactory> paneFactory;
+        // Default: a window-modal file dialog for PDF files.
+        OpenPDFPanel openPDFPanel;
     };
 
     static constexpr int sidebarMinimumWidth = 180;
@@ -59,6 +70,8 @@ public:
     WorkspaceViewModel &workspace() const { return *m_workspace; }
     OpenTabsViewModel &openTabs() const { return *m_openTabs; }
     NoteGraphViewModel &noteGraphViewModel() const { return *m_noteGraphViewModel; }
+    // The environment's; not owned.
+    OneDriveViewModel &oneDriveViewModel() const;
 
     // The folder the sidebar shows; none for a tag or a library entry.
     std::optional<QUuid> currentFolderID() const;
@@ -73,6 +86,13 @@ public:
     QWidget *secondaryPane() const { return m_secondaryPane; }
     // Only while split.
     ResizableSplitView *splitView() const;
+    // Only while a PDF is previewed.
+    PDFPreviewSheet *pdfPreviewSheet() const { return m_pdfPreviewSheet; }
+
+    // The PDF file opened with Open PDF; the preview shows exactly while it is set, and closing
+    // the preview clears it.
+    const std::optional<QString> &standalonePDFURL() const { return m_standalonePDFURL; }
+    void setStandalonePDFURL(const std::optional<QString> &path);
 
     // Passes the main window's effective scheme on to both editor pages.
     void applyColorScheme(bool isDark);
@@ -82,6 +102,8 @@ public:
     void save();
     void closeCurrentTab();
     void selectAdjacentTab(int offset);
+    // Returns at once; a chosen file is previewed.
+    void showOpenPDFPanel();
 
 private:
     void buildModels();
@@ -96,6 +118,7 @@ private:
     void handleDeepLink();
     void layoutPanes();
     void configurePanes();
+    void presentStandalonePDF();
 
     const std::shared_ptr<AppEnvironment> m_environment;
     WidgetDeepLinkRouter *const m_router;
@@ -117,6 +140,8 @@ private:
     ResizableSplitView *m_splitView = nullptr;
     QWidget *m_primaryPane = nullptr;
     QWidget *m_secondaryPane = nullptr;
+    std::optional<QString> m_standalonePDFURL;
+    QPointer<PDFPreviewSheet> m_pdfPreviewSheet;
 };
 
 } // namespace mossleaf

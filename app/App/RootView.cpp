@@ -1,14 +1,17 @@
 #include "App/RootView.h"
 
+#include "App/AppConfig.h"
 #include "App/AppEnvironment.h"
 #include "App/BootstrapErrorView.h"
 #include "App/StartupMilestones.h"
+#include "Features/AI/LLMUseCase.h"
 #include "Foundation/MossleafError.h"
 #include "Services/StorageExecutor.h"
 
 #include <QEvent>
 #include <QFuture>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QTimer>
@@ -59,8 +62,10 @@ QWidget *makeReadyPage(QWidget *parent)
 RootView::RootView(QWidget *parent) : RootView(&AppEnvironment::bootstrap, parent) {}
 
 RootView::RootView(Bootstrap bootstrap, QWidget *parent)
-    : QWidget(parent), m_bootstrap(std::move(bootstrap)), m_pages(new QStackedLayout(this)),
-      m_progressPage(makeProgressPage(this))
+    : QWidget(parent), m_bootstrap(std::move(bootstrap)), m_apiKeyCheck([] {
+          return LLMUseCase(KeychainService(AppConfig::bundleIdentifier())).hasAPIKey();
+      }),
+      m_pages(new QStackedLayout(this)), m_progressPage(makeProgressPage(this))
 {
     setMinimumSize(minimumPageSize);
     m_pages->addWidget(m_progressPage);
@@ -145,6 +150,7 @@ void RootView::finishAttempt(const Outcome &outcome)
         m_environment = outcome.environment;
         showPage(m_contentFactory ? m_contentFactory(m_environment, this) : makeReadyPage(this));
         StartupMilestones::reach("bootstrap done");
+        checkAPIKey();
     } else {
         m_bootstrapError = outcome.error;
         m_errorView = new BootstrapErrorView(
@@ -152,6 +158,28 @@ void RootView::finishAttempt(const Outcome &outcome)
         showPage(m_errorView);
     }
     Q_EMIT stateChanged();
+}
+
+void RootView::checkAPIKey()
+{
+    QtConcurrent::run(m_apiKeyCheck).then(this, [this](bool hasAPIKey) {
+        if (!hasAPIKey)
+            showMissingAPIKeyWarning();
+        Q_EMIT apiKeyChecked(hasAPIKey);
+    });
+}
+
+void RootView::showMissingAPIKeyWarning()
+{
+    if (m_missingAPIKeyWarning)
+        return;
+    m_missingAPIKeyWarning = new QMessageBox(QMessageBox::Information, missingAPIKeyTitle,
+                                             missingAPIKeyTitle, QMessageBox::NoButton, this);
+    m_missingAPIKeyWarning->setTextFormat(Qt::PlainText);
+    m_missingAPIKeyWarning->setInformativeText(missingAPIKeyMessage);
+    m_missingAPIKeyWarning->addButton(QStringLiteral("확인"), QMessageBox::RejectRole);
+    m_missingAPIKeyWarning->setAttribute(Qt::WA_DeleteOnClose);
+    m_missingAPIKeyWarning->open();
 }
 
 void RootView::showPage(QWidget *page)

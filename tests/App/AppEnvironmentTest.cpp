@@ -1,6 +1,9 @@
 #include "App/AppEnvironment.h"
 #include "App/AppConfig.h"
 #include "AppTestSupport.h"
+#include "Features/Sync/FolderAccessService.h"
+#include "Features/Sync/FolderBookmark.h"
+#include "Features/Sync/OneDriveViewModel.h"
 #include "Foundation/UuidText.h"
 #include "LogCapture.h"
 #include "Services/WidgetSnapshotService.h"
@@ -11,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 #include <gtest/gtest.h>
 
 using namespace mossleaf;
@@ -107,6 +113,32 @@ TEST_F(AppEnvironmentTest, StartPurgesNotesTrashedMoreThan30DaysAgo)
     settleStorage();
     EXPECT_FALSE(environment->noteUseCase().note(old).has_value());
     EXPECT_TRUE(environment->noteUseCase().note(recent).has_value());
+}
+
+TEST_F(AppEnvironmentTest, TheSyncModelServesTheGuiThreadAndRestoresTheSavedFolderOnItsNextTurn)
+{
+    // The application's own keyring items are written here: only in the throw-away keyring.
+    if (qEnvironmentVariableIsEmpty("MOSSLEAF_KEYRING_HOME"))
+        GTEST_SKIP() << "needs scripts/test's throw-away keyring";
+    const KeychainService keychain(AppConfig::bundleIdentifier());
+    QTemporaryDir syncFolder;
+    keychain.save(FolderBookmark::create(syncFolder.path()).data(),
+                  FolderAccessService::bookmarkAccount);
+
+    // The start runs on the storage thread, as the root view runs it.
+    const std::shared_ptr<AppEnvironment> environment =
+        QtConcurrent::run(StorageExecutor::pool(), &AppEnvironment::bootstrap).result();
+    OneDriveViewModel &oneDrive = environment->oneDriveViewModel();
+    FolderAccessService *folders = oneDrive.folderAccessService();
+    EXPECT_EQ(oneDrive.thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(folders->thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(folders->folderURL(), std::nullopt);
+
+    QSignalSpy restored(folders, &FolderAccessService::restoreFinished);
+    ASSERT_TRUE(restored.wait());
+    EXPECT_EQ(folders->folderURL(), QFileInfo(syncFolder.path()).absoluteFilePath());
+    EXPECT_FALSE(folders->needsReselection());
+    keychain.remove(FolderAccessService::bookmarkAccount);
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "Features/Workspace/OpenTabsViewModel.h"
 #include "Features/Workspace/Views/EditorTabBarView.h"
 #include "Features/Workspace/Views/ResizableSplitView.h"
+#include "LogCapture.h"
 #include "MainWindowTestSupport.h"
+#include "ManualClock.h"
 #include "QtPrinters.h"
 
+#include <QAbstractItemView>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -67,6 +70,26 @@ TEST_F(ContentViewTest, LaysOutThreeColumnsWithTheirMinimumWidths)
     const QList<int> sizes = content.columns()->sizes();
     EXPECT_EQ(sizes[0], 220);
     EXPECT_EQ(sizes[1], 300);
+}
+
+TEST_F(ContentViewTest, LogsTheFirstPaintOfTheListedNotesOnce)
+{
+    LogCapture startup("com.mossleaf.app.startup");
+    ContentView &empty = make();
+    QAbstractItemView *list = nullptr;
+    for (QAbstractItemView *candidate : empty.noteListView()->findChildren<QAbstractItemView *>())
+        if (candidate->model() == empty.noteListViewModel().notesModel())
+            list = candidate;
+    ASSERT_NE(list, nullptr);
+    list->viewport()->repaint();
+    EXPECT_EQ(startup.count("note list painted"), 0);
+
+    storedNote(QStringLiteral("첫 메모"));
+    empty.noteListViewModel().load(NoteListFilter::all());
+    settle();
+    for (int paint = 0; paint < 2; ++paint)
+        list->viewport()->repaint();
+    EXPECT_EQ(startup.count("note list painted"), 1);
 }
 
 TEST_F(ContentViewTest, MakesEachPaneOnceOverTheWorkspaceEditors)
@@ -213,6 +236,60 @@ TEST_F(ContentViewTest, ClosingTabsHandsTheSelectionOnAndCloseTabIsOnlyOfferedWi
     EXPECT_TRUE(content.openTabs().openNoteIDs().isEmpty());
     EXPECT_FALSE(registry.contains(MenuCommand::closeTab));
     EXPECT_EQ(primaryArguments().noteID, std::nullopt);
+}
+
+TEST_F(ContentViewTest, PublishesTheWindowsTenActionsAndLeavesThePanesFourAbsent)
+{
+    const Note note = storedNote("A");
+    make();
+    const QSet<MenuCommand> paneCommands = {MenuCommand::exportNote, MenuCommand::find,
+                                            MenuCommand::replace, MenuCommand::goToLine};
+    for (const std::optional<QUuid> &selected :
+         {std::optional<QUuid>(note.id), std::optional<QUuid>()}) {
+        select(selected);
+        for (const MenuCommandItem &item : menuCommandItems()) {
+            SCOPED_TRACE(item.title.toStdString());
+            const bool published = item.command == MenuCommand::closeTab
+                                       ? selected.has_value()
+                                       : !paneCommands.contains(item.command);
+            EXPECT_EQ(registry.contains(item.command), published);
+        }
+    }
+    view.reset();
+    for (const MenuCommandItem &item : menuCommandItems())
+        EXPECT_FALSE(registry.contains(item.command)) << item.title.toStdString();
+}
+
+TEST_F(ContentViewTest, SaveStoresThePrimaryPaneThenTheSecondOnlyWhileSplit)
+{
+    const Note first = storedNote("A"), second = storedNote("B");
+    ContentView &content = make();
+    EditorViewModel &primary = content.workspace().primaryEditor();
+    EditorViewModel &secondary = content.workspace().secondaryEditor();
+    // The clock stands still, so no autosave stores a pane behind the test's back.
+    const auto clock = std::make_shared<ManualClock>();
+    QList<QUuid> stored;
+    for (EditorViewModel *pane : {&primary, &secondary}) {
+        pane->setClock(clock);
+        QObject::connect(pane, &EditorViewModel::noteUpdated, view.get(),
+                         [&](const Note &note) { stored.append(note.id); });
+    }
+    typeInto(primary, pages[0], first, QStringLiteral("첫째"));
+    typeInto(secondary, pages[1], second, QStringLiteral("둘째"));
+
+    registry.trigger(MenuCommand::save);
+    settle();
+    EXPECT_EQ(stored, QList<QUuid>{first.id});
+    EXPECT_TRUE(secondary.hasUnsavedChanges());
+
+    typeInto(primary, pages[0], first, QStringLiteral("첫째 다시"));
+    content.workspace().toggleVerticalSplit(first.id);
+    registry.trigger(MenuCommand::save);
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        return stored.size() == 3;
+    }));
+    EXPECT_EQ(stored, (QList<QUuid>{first.id, first.id, second.id}));
 }
 
 TEST_F(ContentViewTest, ASidebarChangeClearsTheSelectionAndKeepsTheTabs)

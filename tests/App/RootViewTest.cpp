@@ -2,6 +2,7 @@
 #include "App/AppEnvironment.h"
 #include "App/BootstrapErrorView.h"
 #include "AppTestSupport.h"
+#include "Features/AI/LLMUseCase.h"
 #include "Storage/AppError.h"
 #include "Storage/DatabaseManager.h"
 
@@ -9,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSemaphore>
+#include <QSignalSpy>
+#include <QUuid>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -198,6 +202,71 @@ TEST_F(RootViewTest, BrokenDataShowsTheDatabaseFailureUntilRepaired)
         EXPECT_TRUE(QFile::exists(database));
         settleStorage();
     }
+}
+
+TEST_F(RootViewTest, WarnsOnceOverTheMainWindowWhenNoOpenAIKeyResolves)
+{
+    const KeychainService keychain(QStringLiteral("org.mossleaf.test.") +
+                                   QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const LLMUseCase llm(keychain);
+    const QByteArray original = qgetenv(LLMUseCase::environmentVariableName);
+    struct Case
+    {
+        const char *name;
+        std::optional<QByteArray> variable;
+        std::optional<QString> storedKey;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"no key", std::nullopt, std::nullopt, true},
+        {"blank variable", QByteArray(" \t "), std::nullopt, true},
+        {"variable", QByteArray("sk-from-the-environment"), std::nullopt, false},
+        {"keyring item", std::nullopt, QStringLiteral("sk-from-the-keyring"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.variable)
+            qputenv(LLMUseCase::environmentVariableName, *c.variable);
+        else
+            qunsetenv(LLMUseCase::environmentVariableName);
+        if (c.storedKey)
+            llm.saveAPIKey(*c.storedKey);
+        else
+            llm.deleteAPIKey();
+
+        RootView view;
+        view.setAPIKeyCheck([keychain] { return LLMUseCase(keychain).hasAPIKey(); });
+        QSignalSpy checked(&view, &RootView::apiKeyChecked);
+        view.show();
+        ASSERT_TRUE(waitForState(view, RootView::State::ready));
+        ASSERT_TRUE(waitFor([&] { return checked.size() == 1; }));
+        EXPECT_EQ(checked.first().first().toBool(), !c.warns);
+        QMessageBox *warning = view.missingAPIKeyWarning();
+        ASSERT_EQ(warning != nullptr, c.warns);
+        if (warning) {
+            EXPECT_TRUE(warning->isVisible());
+            EXPECT_EQ(warning->windowModality(), Qt::WindowModal);
+            EXPECT_EQ(warning->text(), "OpenAI API 키가 없습니다");
+            EXPECT_EQ(warning->informativeText(),
+                      "AI 기능을 쓰려면 설정 > AI 탭에서 키를 한 번 등록하세요. 등록하면 계속 "
+                      "유지됩니다.");
+            const QList<QAbstractButton *> buttons = warning->buttons();
+            ASSERT_EQ(buttons.size(), 1);
+            EXPECT_EQ(buttons.first()->text(), "확인");
+            EXPECT_TRUE(warning->grab().save(screenshotPath("missing-api-key.png")));
+            buttons.first()->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(view.missingAPIKeyWarning(), nullptr);
+        }
+        // Dismissing it checks nothing again.
+        settleStorage();
+        EXPECT_EQ(checked.size(), 1);
+        EXPECT_EQ(view.missingAPIKeyWarning(), nullptr);
+        view.hide();
+        settleStorage();
+    }
+    llm.deleteAPIKey();
+    qputenv(LLMUseCase::environmentVariableName, original);
 }
 
 TEST_F(RootViewTest, WritesScreenshotsOfTheProgressAndErrorPages)

@@ -42,7 +42,8 @@ public:
     static QHash<QUuid, Vector> tfidfVectors(const QHash<QUuid, QHash<QString, int>> &termCounts);
     static double cosineSimilarity(const Vector &a, const Vector &b);
     // For each note in list order its best candidates, highest weight first; a pair already
-    // emitted is skipped, not replaced.
+    // emitted is skipped, not replaced. The work is spread over the global thread pool, the
+    // calling thread taking part, and the result does not depend on how it was spread.
     static QList<Edge> edges(const QList<Item> &items, double minSimilarity = 0.08,
                              int maxEdgesPerNote = 4);
 };

@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 using namespace mossleaf;
@@ -157,6 +158,56 @@ TEST(NoteSimilarityEngineTest, MatchesTheLiteralComputationOnRandomNotes)
         SCOPED_TRACE(round);
         expectSameEdges(NoteSimilarityEngine::edges(items), literalEdges(items));
     }
+}
+
+// Tokens shared by most notes, spread over every share of the work, and characters of every
+// kind: astral code points, clusters, a soft hyphen, NUL, CR LF, blank and tiny notes.
+QList<NoteSimilarityEngine::Item> longNotes()
+{
+    QRandomGenerator random(23);
+    const QStringList words{"회의",
+                            "일정",
+                            "release",
+                            "API",
+                            "e\u0301",
+                            "🇰🇷",
+                            "😀",
+                            "𝒜b",
+                            "\u1100\u1161",
+                            QString(QChar(0)) + u'x',
+                            "soft\u00adhyphen",
+                            "a\r\nb",
+                            "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                            "the",
+                            "plan",
+                            "다음"};
+    QList<NoteSimilarityEngine::Item> items;
+    for (int index = 0; index < 60; ++index) {
+        QString text;
+        const int length = index % 10 == 0 ? random.bounded(3) : 50 + random.bounded(250);
+        for (int word = 0; word < length; ++word)
+            text += words[random.bounded(words.size())] + (random.bounded(4) ? " " : "");
+        items.append({idNumber(index + 1), text});
+    }
+    return items;
+}
+
+TEST(NoteSimilarityEngineTest, MatchesTheLiteralComputationOnManyLongNotes)
+{
+    const QList<NoteSimilarityEngine::Item> items = longNotes();
+    expectSameEdges(NoteSimilarityEngine::edges(items), literalEdges(items));
+    expectSameEdges(NoteSimilarityEngine::edges(items, 0.3, 10), literalEdges(items, 0.3, 10));
+}
+
+TEST(NoteSimilarityEngineTest, TheResultDoesNotDependOnTheThreadCount)
+{
+    const QList<NoteSimilarityEngine::Item> items = longNotes();
+    const QList<Edge> spread = NoteSimilarityEngine::edges(items, 0.0, 20);
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    const QList<Edge> alone = NoteSimilarityEngine::edges(items, 0.0, 20);
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    EXPECT_EQ(spread, alone);
 }
 
 } // namespace

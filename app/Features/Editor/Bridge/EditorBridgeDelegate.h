@@ -51,6 +51,9 @@ public:
                                             const OpenAttachmentPayload &attachment) = 0;
     // The page's own failures and the bridge's fixed texts for messages it could not read.
     virtual void editorBridgeDidReportError(EditorBridge *bridge, const QString &message) = 0;
+    // The page's process ended: the page shows nothing and takes no call until it posts ready
+    // again. Its failure is also reported as an error.
+    virtual void editorBridgeDidEndPage(EditorBridge *bridge) { Q_UNUSED(bridge); }
 };
 
 } // namespace mossleaf

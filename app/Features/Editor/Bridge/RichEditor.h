@@ -35,6 +35,8 @@ public:
     virtual void setTheme(bool isDark) = 0;
     virtual void setEditable(bool editable) = 0;
     virtual void focusEditor() = 0;
+    // Loads the page again after its process ended; it posts ready once it can take calls.
+    virtual void reload() = 0;
     // Applied as given; keeping it within bounds is the caller's business.
     virtual void setPageZoom(double zoom) = 0;
 

@@ -121,6 +121,10 @@ void EditorViewModel::setErrorMessage(const std::optional<QString> &message)
     if (!message)
         m_errorCause = nullptr;
     assign(m_errorMessage, message);
+    if (!message && m_pageRecovery == PageRecovery::waitingForAlert) {
+        m_pageRecovery = PageRecovery::reloading;
+        m_richEditor->reload();
+    }
 }
 
 std::optional<AppError::Kind> EditorViewModel::errorKind() const
@@ -598,6 +602,7 @@ void EditorViewModel::setDisplayMode(PaneDisplayMode mode)
 
 void EditorViewModel::applyColorScheme(bool isDark)
 {
+    m_isDark = isDark;
     if (m_isEditorReady)
         m_richEditor->setTheme(isDark);
 }
@@ -735,11 +740,26 @@ void EditorViewModel::editorBridgeDidBecomeReady(EditorBridge *)
     m_isEditorReady = true;
     m_richEditor->setPageZoom(zoomLevel());
     m_richEditor->setEditable(m_displayMode == PaneDisplayMode::edit);
-    if (!m_pendingLoad)
-        return;
-    // A text note waiting here was applied with its document, decoded off the GUI thread.
-    showInPage(*m_lastDocument, true);
+    // A reloaded page starts light; the first one takes its scheme from the pane.
+    if (std::exchange(m_pageRecovery, PageRecovery::none) != PageRecovery::none && m_isDark)
+        m_richEditor->setTheme(*m_isDark);
     m_pendingLoad.reset();
+    // A text note waiting here was applied with its document, decoded off the GUI thread; after
+    // a reload the page shows the last document it reported, staged edits and all.
+    if (m_note && m_note->kind != NoteKind::diagram && m_lastDocument)
+        showInPage(*m_lastDocument, true);
+}
+
+void EditorViewModel::editorBridgeDidEndPage(EditorBridge *)
+{
+    m_isEditorReady = false;
+    m_pageShowsOpenNote = false;
+    if (m_pageRecovery != PageRecovery::none) {
+        m_pageRecovery = PageRecovery::waitingForAlert;
+        return;
+    }
+    m_pageRecovery = PageRecovery::reloading;
+    m_richEditor->reload();
 }
 
 void EditorViewModel::editorBridgeDidChangeDocument(EditorBridge *, const EditorDocument &document,

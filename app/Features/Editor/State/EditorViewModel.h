@@ -227,6 +227,9 @@ public:
     void editorBridgeOpenAttachment(EditorBridge *bridge,
                                     const OpenAttachmentPayload &attachment) override;
     void editorBridgeDidReportError(EditorBridge *bridge, const QString &message) override;
+    // The pane loads the page again and shows the open note there as it holds it; a page that
+    // ends again before it is ready is loaded again only once the user has closed the alert.
+    void editorBridgeDidEndPage(EditorBridge *bridge) override;
 
 Q_SIGNALS:
     // Any published field changed.
@@ -305,6 +308,10 @@ private:
     bool m_showsAppliedNote = false;
     QString m_svgText;
     bool m_isEditorReady = false;
+    enum class PageRecovery { none, reloading, waitingForAlert };
+    PageRecovery m_pageRecovery = PageRecovery::none;
+    // The colour scheme last asked for, which a reloaded page takes again.
+    std::optional<bool> m_isDark;
     std::optional<EditorDocument> m_lastDocument;
     QString m_lastPlainText;
     std::optional<Note> m_pendingLoad;

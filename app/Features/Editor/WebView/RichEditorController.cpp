@@ -1,6 +1,7 @@
 #include "Features/Editor/WebView/RichEditorController.h"
 
 #include "Features/Editor/Bridge/EditorBridge.h"
+#include "Features/Editor/Bridge/EditorBridgeDelegate.h"
 #include "Features/Editor/WebView/EditorBridgeEndpoint.h"
 #include "Features/Editor/WebView/EditorWebPage.h"
 #include "Features/Editor/WebView/RichEditorWebView.h"
@@ -146,10 +147,12 @@ RichEditorController::RichEditorController(QObject *parent)
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
             &RichEditorController::pageGone);
 
-    if (indexUrl && channelReady)
+    if (indexUrl && channelReady) {
+        m_pageUrl = indexUrl;
         m_page->load(*indexUrl);
-    else
+    } else {
         report(QStringLiteral("WebEditor 리소스를 찾을 수 없습니다 (앱 번들 손상 가능성)."));
+    }
 }
 
 RichEditorController::~RichEditorController()
@@ -254,6 +257,12 @@ void RichEditorController::focusEditor()
     m_bridge->focusEditor();
 }
 
+void RichEditorController::reload()
+{
+    if (m_pageUrl)
+        m_page->load(*m_pageUrl);
+}
+
 void RichEditorController::setPageZoom(double zoom)
 {
     m_page->setZoomFactor(zoom);
@@ -355,8 +364,10 @@ void RichEditorController::pageGone(QWebEnginePage::RenderProcessTerminationStat
     m_bridge->stopWaitingForChanges();
     for (const Completion &flush : std::exchange(m_flushes, {}))
         finishFlush(flush);
-    // The pane shows an empty view from now on and anything typed is gone with the page; the
-    // owner must know rather than take the blank view for the note.
+    // The pane shows an empty view until the page is loaded again, and anything typed but not
+    // reported is gone with it; the owner must know rather than take the blank view for the note.
+    if (EditorBridgeDelegate *delegate = m_bridge->delegate())
+        delegate->editorBridgeDidEndPage(m_bridge.get());
     report(QStringLiteral("편집기 페이지가 예기치 않게 종료되었습니다."));
 }
 

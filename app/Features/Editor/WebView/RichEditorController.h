@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QWebEnginePage>
 
 #include <memory>
@@ -44,6 +45,7 @@ public:
     void setTheme(bool isDark) override;
     void setEditable(bool editable) override;
     void focusEditor() override;
+    void reload() override;
     void setPageZoom(double zoom) override;
     void find(const QString &text, bool backwards, bool caseSensitive,
               std::function<void(bool matchFound)> completion) override;
@@ -72,6 +74,8 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     EditorWebPage *m_page = nullptr;
     QPointer<RichEditorWebView> m_view;
+    // The page's address, when its resources and channel are there to load it.
+    std::optional<QUrl> m_pageUrl;
     // Cleared first on destruction, so no late script or find result reaches a caller that is
     // going away with this controller.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -2,6 +2,7 @@
 #include "Features/Editor/WebView/RichEditorController.h"
 #include "PaneTestSupport.h"
 #include "QtPrinters.h"
+#include "RealPagePane.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,15 +17,7 @@ namespace {
 class EditorViewModelPageTest : public PaneTest
 {
 protected:
-    std::unique_ptr<EditorViewModel> makeRealPane()
-    {
-        auto pane = std::make_unique<EditorViewModel>(
-            notes, tags, revisions, std::make_unique<RichEditorController>(),
-            AttachmentStorage([this] { return directory.filePath("Attachments"); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pane->isEditorReady(); }, 30000))
-            << "the editor page never posted ready";
-        return pane;
-    }
+    std::unique_ptr<EditorViewModel> makeRealPane() { return makeRealPagePane(*this); }
 
     // Types at the end of the page inside an open IME composition: the page posts nothing of it
     // until it is asked for its last change or another document replaces this one.

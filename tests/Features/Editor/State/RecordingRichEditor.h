@@ -63,6 +63,7 @@ public:
         QList<Replacement> currentReplacements;
         QList<Replacement> allReplacements;
         int flushes = 0;
+        int reloads = 0;
         Answers answers = Answers::synchronously;
         // Text the user typed that the page has not reported yet; a flush reports it.
         std::optional<QString> unreportedText;
@@ -107,6 +108,7 @@ public:
     void setTheme(bool isDark) override { m_calls->themes.append(isDark); }
     void setEditable(bool editable) override { m_calls->editable.append(editable); }
     void focusEditor() override {}
+    void reload() override { ++m_calls->reloads; }
     void setPageZoom(double zoom) override { m_calls->zooms.append(zoom); }
     void find(const QString &text, bool backwards, bool caseSensitive,
               std::function<void(bool)> completion) override

@@ -4,9 +4,9 @@
 #include "Features/Editor/Toolbar/Views/EditorToolbar.h"
 #include "Features/Editor/Toolbar/Views/ToolbarIconButton.h"
 #include "RecordingToolbarEditor.h"
+#include "Screenshots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -14,24 +14,10 @@
 namespace mossleaf {
 namespace {
 
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
-    dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
-    dark.setColor(QPalette::Base, QColor(0x26, 0x26, 0x26));
-    dark.setColor(QPalette::Button, QColor(0x2D, 0x2D, 0x2D));
-    dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
-    dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
-    dark.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));
-    dark.setColor(QPalette::Highlight, QColor(0x4C, 0x8D, 0xF6));
-    return dark;
-}
-
 void save(QWidget *widget, const QString &name)
 {
-    const QString path = QDir(QStringLiteral(MOSSLEAF_SCREENSHOT_DIR)).filePath(name);
-    ASSERT_TRUE(widget->grab().save(path)) << path.toStdString();
+    ASSERT_TRUE(saveScreenshot(widget, QStringLiteral(MOSSLEAF_SCREENSHOT_DIR), name))
+        << name.toStdString();
 }
 
 // Pictures of the toolbar with active marks and of both colour popovers, light and dark, for a
@@ -39,8 +25,9 @@ void save(QWidget *widget, const QString &name)
 TEST(ToolbarScreenshotTest, WritesTheToolbarAndItsPopovers)
 {
     const QPalette light = QApplication::palette();
-    for (const auto &[palette, theme] : {std::pair{light, QStringLiteral("light")},
-                                         std::pair{darkPalette(), QStringLiteral("dark")}}) {
+    for (const auto &[palette, theme] :
+         {std::pair{light, QStringLiteral("light")},
+          std::pair{darkScreenshotPalette(), QStringLiteral("dark")}}) {
         QApplication::setPalette(palette);
         LastColorStore::shared().setLastHex(ColorSplitKind::text, "#2563EB");
         LastColorStore::shared().setLastHex(ColorSplitKind::highlight, "#FFF59D");

@@ -6,12 +6,14 @@
 #include "Features/Editor/Pane/Views/ConflictBanner.h"
 #include "Features/Editor/Pane/Views/ContentUnavailableView.h"
 #include "Features/Editor/Pane/Views/DocumentOutlineView.h"
+#include "Features/Editor/Pane/Views/FindReplaceBar.h"
 #include "Features/Editor/Pane/Views/GoToLineSheet.h"
 #include "Features/Editor/Pane/Views/PaneHeaderBar.h"
 #include "Features/Editor/Pane/Views/PaneStatusBar.h"
 #include "Features/Editor/Pane/Views/SVGViewer.h"
 #include "Features/Editor/Pane/Views/SystemSVGFileDialogs.h"
 #include "Features/Editor/Pane/Views/TagChipsView.h"
+#include "Features/Editor/Pane/Views/VersionHistorySheet.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/Toolbar/Views/EditorToolbar.h"
 #include "Features/Editor/WebView/RichEditorController.h"
@@ -109,9 +111,9 @@ QWidget *EditorPaneView::makeMainColumn()
     });
 
     m_conflictBanner = new ConflictBanner(m_viewModel);
-    m_findBar = new QWidget;
-    m_findBar->setLayout(new QVBoxLayout);
-    m_findBar->layout()->setContentsMargins(0, 0, 0, 0);
+    // The bar shows itself while find is on; its row keeps it to text notes.
+    m_findBar = new FindReplaceBar(m_viewModel);
+    m_findBarRow = column({m_findBar}, m_findBar);
 
     m_titleField = new QLineEdit;
     m_titleField->setPlaceholderText(QStringLiteral("제목"));
@@ -144,7 +146,7 @@ QWidget *EditorPaneView::makeMainColumn()
     m_columns->addWidget(m_diagramColumn);
     m_columns->addWidget(m_emptyColumn);
 
-    return column({m_header, divider(QFrame::HLine), m_conflictBanner, m_findBar, m_titleRow,
+    return column({m_header, divider(QFrame::HLine), m_conflictBanner, m_findBarRow, m_titleRow,
                    m_tagChips, m_columns},
                   m_columns);
 }
@@ -221,7 +223,7 @@ void EditorPaneView::refresh()
                                 : hasNote ? m_textColumn
                                           : static_cast<QWidget *>(m_emptyColumn));
     m_conflictBanner->setVisible(textNote && m_viewModel.externalConflict());
-    m_findBar->setVisible(textNote && m_viewModel.isShowingFind());
+    m_findBarRow->setVisible(textNote && m_viewModel.isShowingFind());
     m_titleRow->setVisible(hasNote);
     m_titleField->setEnabled(isDiagram || editing);
     if (m_titleField->text() != m_viewModel.title()) {
@@ -314,6 +316,13 @@ void EditorPaneView::showExport()
     m_exportSheet->open();
 }
 
-void EditorPaneView::showRevisionHistory() {}
+void EditorPaneView::showRevisionHistory()
+{
+    if (m_historySheet)
+        return;
+    m_historySheet = new VersionHistorySheet(m_viewModel, this);
+    connect(m_historySheet, &QDialog::finished, m_historySheet, &QObject::deleteLater);
+    m_historySheet->open();
+}
 
 } // namespace mossleaf

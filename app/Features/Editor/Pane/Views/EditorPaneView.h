@@ -4,10 +4,10 @@
 #include "Features/AI/LLMUseCase.h"
 #include "Features/Editor/Pane/Views/EditorPaneArguments.h"
 #include "Features/Editor/Pane/Views/GoToLineSheet.h"
+#include "Features/Editor/Pane/Views/VersionHistorySheet.h"
 #include "Features/Export/Views/ExportView.h"
 #include "Features/Export/Views/PDFPreviewSheet.h"
 
-#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +25,7 @@ class ConflictBanner;
 class ContentUnavailableView;
 class DocumentOutlineView;
 class EditorToolbar;
+class FindReplaceBar;
 class ExportFollowUpActions;
 class LLMPanelView;
 class LLMPanelViewModel;
@@ -66,7 +67,7 @@ public:
     QWidget *diagramColumn() const { return m_diagramColumn; }
     ContentUnavailableView *emptyColumn() const { return m_emptyColumn; }
     ConflictBanner *conflictBanner() const { return m_conflictBanner; }
-    QWidget *findBar() const { return m_findBar; }
+    FindReplaceBar *findBar() const { return m_findBar; }
     QLineEdit *titleField() const { return m_titleField; }
     TagChipsView *tagChips() const { return m_tagChips; }
     EditorToolbar *toolbar() const { return m_toolbar; }
@@ -76,7 +77,7 @@ public:
     DocumentOutlineView *outline() const { return m_outline; }
     LLMPanelView *aiPanel() const { return m_aiPanel; }
     ExportView *exportSheet() const { return m_exportSheet; }
-    QDialog *revisionHistorySheet() const { return m_historySheet; }
+    VersionHistorySheet *revisionHistorySheet() const { return m_historySheet; }
     GoToLineSheet *goToLineSheet() const { return m_goToLineSheet; }
     PDFPreviewSheet *pdfSheet() const { return m_pdfSheet; }
     QMessageBox *errorAlert() const { return m_errorAlert; }
@@ -117,7 +118,8 @@ private:
     QWidget *m_diagramColumn = nullptr;
     ContentUnavailableView *m_emptyColumn = nullptr;
     ConflictBanner *m_conflictBanner = nullptr;
-    QWidget *m_findBar = nullptr;
+    QWidget *m_findBarRow = nullptr;
+    FindReplaceBar *m_findBar = nullptr;
     QWidget *m_titleRow = nullptr;
     QLineEdit *m_titleField = nullptr;
     TagChipsView *m_tagChips = nullptr;
@@ -130,7 +132,7 @@ private:
     LLMPanelView *m_aiPanel = nullptr;
 
     QPointer<ExportView> m_exportSheet;
-    QPointer<QDialog> m_historySheet;
+    QPointer<VersionHistorySheet> m_historySheet;
     QPointer<GoToLineSheet> m_goToLineSheet;
     QPointer<PDFPreviewSheet> m_pdfSheet;
     QPointer<QMessageBox> m_errorAlert;

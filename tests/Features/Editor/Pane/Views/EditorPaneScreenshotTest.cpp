@@ -1,13 +1,16 @@
 #include "Features/Editor/Pane/Views/DocumentOutlineView.h"
 #include "Features/Editor/Pane/Views/EditorPaneView.h"
+#include "Features/Editor/Pane/Views/VersionHistorySheet.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/WebView/RichEditorController.h"
+#include "RecordingRichEditor.h"
 #include "ServiceDatabase.h"
 #include "Services/StorageExecutor.h"
 #include "WaitFor.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -93,14 +96,27 @@ protected:
         return note;
     }
 
-    // Lets the page draw what it was sent, then writes the pane's picture.
-    void save(const QString &name, int settleMs = 800)
+    // Lets the page draw what it was sent, then writes the widget's picture (the pane's by
+    // default).
+    void save(const QString &name, int settleMs = 800, QWidget *widget = nullptr)
     {
         QTest::qWait(settleMs);
         QDir().mkpath(MOSSLEAF_SCREENSHOT_DIR);
         const QString path =
             QStringLiteral(MOSSLEAF_SCREENSHOT_DIR "/editor-pane-%1.png").arg(name);
-        EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
+        EXPECT_TRUE((widget ? widget : view.get())->grab().save(path)) << path.toStdString();
+    }
+
+    // Types at the end of the real page and waits until the pane has the edit.
+    void typeInPage(const QString &text)
+    {
+        model->applyCommand("insertTextAtEnd", QVariantMap{{"text", text}});
+        ASSERT_TRUE(waitFor([&] { return model->lastPlainText().contains(text); }));
+    }
+
+    static void await(const QFuture<void> &future)
+    {
+        ASSERT_TRUE(waitFor([&] { return future.isFinished(); }));
     }
 
     std::unique_ptr<EditorViewModel> model;
@@ -125,6 +141,43 @@ TEST_F(EditorPaneScreenshotTest, OutlineShown)
     model->setShowingOutline(true);
     view->outline()->tree()->expandAll();
     save("outline");
+}
+
+TEST_F(EditorPaneScreenshotTest, FindAndReplaceUnderTheConflictBanner)
+{
+    const Note note = textNote();
+    open(note.id);
+    EditorViewModel other(
+        notes, tags, revisions,
+        std::make_unique<RecordingRichEditor>(std::make_shared<RecordingRichEditor::Calls>()),
+        AttachmentStorage([this] { return directory.filePath("Attachments"); }));
+    other.editorBridgeDidBecomeReady(nullptr);
+    await(other.load(note.id));
+    other.editorBridgeDidChangeDocument(nullptr, EditorDocument::fromPlainText("다른 패널"),
+                                        "다른 패널");
+    await(other.saveNow());
+    typeInPage(" 이 패널");
+    await(model->saveNow());
+    ASSERT_TRUE(model->externalConflict());
+    model->toggleReplace();
+    model->setFindQuery("일");
+    model->setReplaceText("업무");
+    model->findNext();
+    save("find-replace-conflict");
+}
+
+TEST_F(EditorPaneScreenshotTest, HistoryWithADiff)
+{
+    open(textNote().id);
+    await(model->saveVersion());
+    typeInPage(" 덧붙인 문장");
+    view->showRevisionHistory();
+    VersionHistorySheet *sheet = view->revisionHistorySheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitFor([&] { return sheet->revisionList()->count() > 0; }));
+    sheet->revisionList()->setCurrentRow(0);
+    save("history", 800, sheet);
+    sheet->reject();
 }
 
 TEST_F(EditorPaneScreenshotTest, DiagramNote)

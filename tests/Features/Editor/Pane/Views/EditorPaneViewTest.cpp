@@ -4,6 +4,7 @@
 #include "Features/Editor/Pane/Views/ConflictBanner.h"
 #include "Features/Editor/Pane/Views/ContentUnavailableView.h"
 #include "Features/Editor/Pane/Views/DocumentOutlineView.h"
+#include "Features/Editor/Pane/Views/FindReplaceBar.h"
 #include "Features/Editor/Pane/Views/GoToLineSheet.h"
 #include "Features/Editor/Pane/Views/HeadingOutlineModel.h"
 #include "Features/Editor/Pane/Views/PaneHeaderBar.h"
@@ -11,6 +12,7 @@
 #include "Features/Editor/Pane/Views/SVGViewer.h"
 #include "Features/Editor/Pane/Views/TagChip.h"
 #include "Features/Editor/Pane/Views/TagChipsView.h"
+#include "Features/Editor/Pane/Views/VersionHistorySheet.h"
 #include "Features/Editor/Toolbar/Views/EditorToolbar.h"
 #include "Features/Editor/Toolbar/Views/ToolbarIconButton.h"
 #include "Features/Export/Views/ExportView.h"
@@ -548,6 +550,13 @@ TEST_F(EditorPaneViewTest, SheetsAndTheAlertFollowThePaneState)
     EXPECT_EQ(view->errorAlert()->buttons().constFirst()->text(), "확인");
     view->errorAlert()->buttons().constFirst()->click();
     EXPECT_FALSE((*pane)->errorMessage());
+
+    view->header()->versionsMenu()->actions().at(1)->trigger();
+    ASSERT_TRUE(view->revisionHistorySheet());
+    EXPECT_TRUE(view->revisionHistorySheet()->isVisible());
+    EXPECT_EQ(view->revisionHistorySheet()->windowModality(), Qt::WindowModal);
+    view->revisionHistorySheet()->reject();
+    EXPECT_TRUE(waitFor([&] { return !view->revisionHistorySheet(); }));
 
     view->showExport();
     ASSERT_TRUE(view->exportSheet());
