@@ -21,6 +21,7 @@
 #include "QtPrinters.h"
 #include "WaitFor.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -550,6 +551,13 @@ TEST_F(EditorPaneViewTest, SheetsAndTheAlertFollowThePaneState)
     EXPECT_EQ(view->errorAlert()->buttons().constFirst()->text(), "확인");
     view->errorAlert()->buttons().constFirst()->click();
     EXPECT_FALSE((*pane)->errorMessage());
+
+    (*pane)->setPdfPreviewURL(QDir(QDir::tempPath()).filePath("없는 파일.pdf"));
+    ASSERT_TRUE(view->pdfSheet());
+    EXPECT_TRUE(view->pdfSheet()->isVisible());
+    view->pdfSheet()->reject();
+    EXPECT_FALSE((*pane)->pdfPreviewURL()) << "closing the sheet clears the address";
+    EXPECT_TRUE(waitFor([&] { return !view->pdfSheet(); }));
 
     view->header()->versionsMenu()->actions().at(1)->trigger();
     ASSERT_TRUE(view->revisionHistorySheet());
