@@ -16,6 +16,8 @@ inline QPalette darkScreenshotPalette()
     dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
     dark.setColor(QPalette::Base, QColor(0x26, 0x26, 0x26));
     dark.setColor(QPalette::Button, QColor(0x2D, 0x2D, 0x2D));
+    dark.setColor(QPalette::Mid, QColor(0x4A, 0x4A, 0x4D));
+    dark.setColor(QPalette::Dark, QColor(0x50, 0x50, 0x54));
     dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
     dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
     dark.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));

@@ -2,6 +2,7 @@
 #include "Features/NoteList/NoteDragPayload.h"
 #include "Features/Sidebar/Views/SidebarItemModel.h"
 #include "Features/Sidebar/Views/SidebarNamePrompt.h"
+#include "Screenshots.h"
 #include "SidebarTestDatabase.h"
 
 #include <QApplication>
@@ -562,15 +563,7 @@ TEST_F(SidebarViewTest, WritesScreenshotsOfTheColumn)
     dragEnter(notes.get(), centerOf(rowOf(SidebarSelection::folder(journal.id))));
     dragMove(notes.get(), centerOf(rowOf(SidebarSelection::folder(journal.id))));
 
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x26, 0x28, 0x2b));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1f, 0x22));
-    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
-    dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
-    dark.setColor(QPalette::Button, QColor(0x2f, 0x31, 0x35));
-    dark.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
-    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0x5a));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const QPalette dark = darkScreenshotPalette();
     struct Shot
     {
         const char *file;

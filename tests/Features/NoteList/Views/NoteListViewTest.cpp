@@ -8,6 +8,7 @@
 #include "Features/NoteList/Views/NoteRowListView.h"
 
 #include "QtPrinters.h"
+#include "Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -402,16 +403,7 @@ TEST_F(NoteListViewTest, WritesScreenshotsOfEachMode)
     const QLocale locale;
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     const QPalette light = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
-    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-    dark.setColor(QPalette::Base, QColor(0x25, 0x25, 0x25));
-    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-    dark.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
-    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
-    dark.setColor(QPalette::Highlight, QColor(0x2F, 0x6F, 0xD6));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    const QPalette dark = darkScreenshotPalette();
 
     QList<NoteSummary> notes = sampleNotes();
     for (NoteSummary &note : notes)

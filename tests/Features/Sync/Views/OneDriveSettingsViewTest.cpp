@@ -2,6 +2,7 @@
 #include "Features/Sync/FolderAccessService.h"
 #include "Features/Sync/OneDriveViewModel.h"
 #include "Features/Sync/SyncFolderLock.h"
+#include "Screenshots.h"
 #include "ScriptedFolderPicker.h"
 #include "SyncDevice.h"
 #include "WaitFor.h"
@@ -138,13 +139,7 @@ TEST_F(OneDriveSettingsViewTest, ConflictsAreListedAsPlainTextAndResolved)
     waitUntilIdle();
     for (const char *scheme : {"light", "dark"}) {
         if (QByteArray(scheme) == "dark") {
-            QPalette dark;
-            dark.setColor(QPalette::Window, QColor(0x26, 0x26, 0x28));
-            dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
-            dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x20));
-            dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
-            dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3C));
-            dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+            const QPalette dark = darkScreenshotPalette();
             QApplication::setPalette(dark);
         }
         auto view = show();

@@ -3,6 +3,7 @@
 #include "Features/Workspace/Views/EditorTabView.h"
 #include "Features/Workspace/Views/ResizableSplitView.h"
 #include "PointerEvents.h"
+#include "Screenshots.h"
 #include "ServiceDatabase.h"
 
 #include <QDir>
@@ -23,20 +24,6 @@ protected:
         const QString path = QStringLiteral(QT_TESTCASE_BUILDDIR "/screenshots");
         QDir().mkpath(path);
         return path;
-    }
-
-    static QPalette darkPalette()
-    {
-        QPalette palette;
-        palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2d));
-        palette.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
-        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
-        palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
-        palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3c));
-        palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
-        palette.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xf0));
-        palette.setColor(QPalette::Mid, QColor(0x4a, 0x4a, 0x4d));
-        return palette;
     }
 
     static void save(QWidget &widget, const QString &name)
@@ -70,7 +57,7 @@ TEST_F(WorkspaceScreenshotTest, StripsWithOneThreeAndTwelveTabs)
             OpenTabsViewModel tabs(notes);
             QWidget window;
             if (dark)
-                window.setPalette(darkPalette());
+                window.setPalette(darkScreenshotPalette());
             auto *layout = new QVBoxLayout(&window);
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(0);
@@ -101,7 +88,7 @@ TEST_F(WorkspaceScreenshotTest, SplitSideBySideAndStacked)
             ResizableSplitView view(axis, 0.4, pane(QStringLiteral("첫 번째 창")),
                                     pane(QStringLiteral("두 번째 창")));
             if (dark)
-                view.setPalette(darkPalette());
+                view.setPalette(darkScreenshotPalette());
             view.resize(640, 400);
             view.show();
             QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 #include "Features/Export/Views/PDFPreviewSheet.h"
 
+#include "Screenshots.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -165,15 +167,7 @@ TEST_F(PDFPreviewSheetTest, Screenshots)
 {
     const QString folder = QStringLiteral(MOSSLEAF_SCREENSHOT_DIR "/screenshots");
     QDir().mkpath(folder);
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2d));
-    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
-    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
-    dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3c));
-    dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
-    dark.setColor(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa4));
-    dark.setColor(QPalette::Dark, QColor(0x50, 0x50, 0x54));
+    const QPalette dark = darkScreenshotPalette();
     const struct
     {
         QString name;
