@@ -40,7 +40,9 @@ QFrame *divider(QFrame::Shape shape)
 {
     auto *line = new QFrame;
     line->setFrameShape(shape);
-    line->setFrameShadow(QFrame::Sunken);
+    // A thin line in the mid tone, as quiet in dark as in light.
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/WebView/RichEditorController.h"
 #include "RecordingRichEditor.h"
+#include "Screenshots.h"
 #include "ServiceDatabase.h"
 #include "Services/StorageExecutor.h"
 #include "WaitFor.h"
@@ -32,22 +33,6 @@ const QByteArray headingsDocument = R"({"content":[
 {"attrs":{"level":2},"content":[{"text":"남은 일","type":"text"}],"type":"heading"},
 {"content":[{"text":"R&D <b>검토</b>","type":"text"}],"type":"paragraph"}
 ],"schemaVersion":1,"type":"doc"})";
-
-QPalette darkPalette()
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0x1e, 0x1e, 0x1e));
-    palette.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
-    palette.setColor(QPalette::Base, QColor(0x25, 0x25, 0x25));
-    palette.setColor(QPalette::AlternateBase, QColor(0x2c, 0x2c, 0x2c));
-    palette.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
-    palette.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
-    palette.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
-    palette.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
-    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x8b, 0xfd));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    return palette;
-}
 
 // The pane over a real database and the real editor page, on a virtual display.
 class EditorPaneScreenshotTest : public testing::Test, protected ServiceDatabase
@@ -101,10 +86,9 @@ protected:
     void save(const QString &name, int settleMs = 800, QWidget *widget = nullptr)
     {
         QTest::qWait(settleMs);
-        QDir().mkpath(MOSSLEAF_SCREENSHOT_DIR);
-        const QString path =
-            QStringLiteral(MOSSLEAF_SCREENSHOT_DIR "/editor-pane-%1.png").arg(name);
-        EXPECT_TRUE((widget ? widget : view.get())->grab().save(path)) << path.toStdString();
+        EXPECT_TRUE(saveScreenshot(widget ? widget : view.get(), MOSSLEAF_SCREENSHOT_DIR,
+                                   QStringLiteral("editor-pane-%1.png").arg(name)))
+            << name.toStdString();
     }
 
     // Types at the end of the real page and waits until the pane has the edit.
@@ -129,7 +113,7 @@ TEST_F(EditorPaneScreenshotTest, TextNoteLightAndDark)
     ASSERT_TRUE(waitFor([&] { return !model->headingOutline().isEmpty(); }));
     save("text-light");
 
-    QApplication::setPalette(darkPalette());
+    QApplication::setPalette(darkScreenshotPalette());
     model->applyColorScheme(true);
     save("text-dark");
 }
