@@ -1,10 +1,10 @@
 #include "App/ContentView.h"
 
 #include "App/AppEnvironment.h"
+#include "App/EditorPaneViewFactory.h"
 #include "App/FirstPaintMilestone.h"
 #include "App/MenuActionRegistry.h"
 #include "App/OpenPDFFileDialog.h"
-#include "App/WebEditorPaneFactory.h"
 #include "App/WidgetDeepLinkRouter.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/WebView/RichEditorController.h"
@@ -50,7 +50,8 @@ ContentView::ContentView(std::shared_ptr<AppEnvironment> environment, WidgetDeep
     if (!m_seams.makeRichEditor)
         m_seams.makeRichEditor = [] { return std::make_unique<RichEditorController>(); };
     if (!m_seams.paneFactory)
-        m_seams.paneFactory = std::make_shared<WebEditorPaneFactory>();
+        m_seams.paneFactory =
+            std::make_shared<EditorPaneViewFactory>(m_environment->keychain(), m_registry);
     if (!m_seams.openPDFPanel)
         m_seams.openPDFPanel = &OpenPDFFileDialog::present;
     buildModels();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/EditorPaneArguments.h"
+#include "Features/Editor/Pane/Views/EditorPaneArguments.h"
 
 #include <QWidget>
 

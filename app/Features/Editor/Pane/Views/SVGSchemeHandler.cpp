@@ -6,8 +6,6 @@
 
 namespace mossleaf {
 
-const QByteArray SVGSchemeHandler::scheme = QByteArrayLiteral("mossleaf-svg");
-
 void SVGSchemeHandler::registerScheme()
 {
     QWebEngineUrlScheme definition(scheme);

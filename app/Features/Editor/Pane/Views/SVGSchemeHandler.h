@@ -12,7 +12,9 @@ class SVGSchemeHandler : public QWebEngineUrlSchemeHandler
     Q_OBJECT
 
 public:
-    static const QByteArray scheme;
+    // A constant, not a QByteArray: the scheme is registered from a static constructor, which
+    // may run before another file's statics are made.
+    static constexpr char scheme[] = "mossleaf-svg";
 
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 

@@ -1,0 +1,10 @@
+#include "Features/Editor/Pane/Views/MenuText.h"
+
+namespace mossleaf {
+
+QString MenuText::verbatim(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace mossleaf
