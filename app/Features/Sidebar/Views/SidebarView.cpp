@@ -1,5 +1,6 @@
 #include "Features/Sidebar/Views/SidebarView.h"
 
+#include "Features/Alerts/Views/ErrorAlert.h"
 #include "Features/Sidebar/SidebarViewModel.h"
 #include "Features/Sidebar/Views/SidebarIcons.h"
 #include "Features/Sidebar/Views/SidebarItemModel.h"
@@ -253,10 +254,7 @@ void SidebarView::showErrorAlert()
         m_errorAlert->setText(*message);
         return;
     }
-    m_errorAlert = new QMessageBox(QMessageBox::Warning, QStringLiteral("오류"), *message,
-                                   QMessageBox::NoButton, this);
-    m_errorAlert->setTextFormat(Qt::PlainText);
-    m_errorAlert->addButton(QStringLiteral("확인"), QMessageBox::RejectRole);
+    m_errorAlert = makeErrorAlert(*message, this);
     m_errorAlert->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_errorAlert, &QDialog::finished, m_viewModel, &SidebarViewModel::clearErrorMessage);
     m_errorAlert->open();

@@ -3,6 +3,7 @@
 #include "Features/AI/EditorViewModelAIPanelEditor.h"
 #include "Features/AI/LLMPanelViewModel.h"
 #include "Features/AI/Views/LLMPanelView.h"
+#include "Features/Alerts/Views/ErrorAlert.h"
 #include "Features/Editor/Pane/Views/ConflictBanner.h"
 #include "Features/Editor/Pane/Views/ContentUnavailableView.h"
 #include "Features/Editor/Pane/Views/DocumentOutlineView.h"
@@ -294,11 +295,7 @@ void EditorPaneView::presentError()
         m_errorAlert->setText(*message);
         return;
     }
-    m_errorAlert = new QMessageBox(QMessageBox::Warning, QStringLiteral("오류"), *message,
-                                   QMessageBox::NoButton, this);
-    m_errorAlert->setTextFormat(Qt::PlainText);
-    m_errorAlert->addButton(QStringLiteral("확인"), QMessageBox::RejectRole);
-    m_errorAlert->setWindowModality(Qt::WindowModal);
+    m_errorAlert = makeErrorAlert(*message, this);
     connect(m_errorAlert, &QDialog::finished, m_errorAlert, &QObject::deleteLater);
     connect(m_errorAlert, &QDialog::finished, this,
             [this] { m_viewModel.setErrorMessage(std::nullopt); });

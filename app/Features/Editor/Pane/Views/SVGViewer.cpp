@@ -1,5 +1,6 @@
 #include "Features/Editor/Pane/Views/SVGViewer.h"
 
+#include "Features/Alerts/Views/ErrorAlert.h"
 #include "Features/Editor/Pane/SVGFile.h"
 #include "Features/Editor/Pane/Views/SVGFileDialogs.h"
 #include "Features/Editor/Pane/Views/SVGRenderView.h"
@@ -102,11 +103,7 @@ void SVGViewer::exportSVG()
 
 void SVGViewer::showError(const QString &message)
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("오류"), message,
-                                  QMessageBox::NoButton, this);
-    alert->setTextFormat(Qt::PlainText);
-    alert->addButton(QStringLiteral("확인"), QMessageBox::RejectRole);
-    alert->setWindowModality(Qt::WindowModal);
+    QMessageBox *alert = makeErrorAlert(message, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setObjectName(QStringLiteral("svgErrorAlert"));
     alert->open();

@@ -421,9 +421,16 @@ TEST_F(EditorPaneViewTest, TagChipsAttachDetachAndKeepANameTypedBeforeCancel)
     settle();
     EXPECT_EQ(chips->newTagName(), "");
     ASSERT_EQ(chips->chips().size(), 2);
-    EXPECT_EQ(chips->chips().at(1)->nameLabel()->text(), "개인");
+    // The local append and a reload sorted by name may order the two either way.
+    const auto chipNamed = [&](const QString &name) {
+        for (TagChip *chip : chips->chips())
+            if (chip->nameLabel()->text() == name)
+                return chip;
+        return static_cast<TagChip *>(nullptr);
+    };
+    ASSERT_TRUE(chipNamed("개인"));
 
-    chips->chips().constFirst()->removeButton()->click();
+    chipNamed("일")->removeButton()->click();
     settle();
     ASSERT_EQ(chips->chips().size(), 1);
     EXPECT_EQ((*pane)->noteTags().constFirst().name, "개인");
