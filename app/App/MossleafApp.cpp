@@ -14,6 +14,7 @@
 #include "Services/StorageExecutor.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 #include <QThreadPool>
 #include <cstdlib>
 
@@ -56,6 +57,9 @@ void MossleafApp::launch(const std::optional<QString> &startURL)
             &AppDelegate::applicationShouldTerminate);
     connect(m_mainWindow.get(), &MainWindow::settingsRequested, this,
             [this] { settingsDialog().present(); });
+    // Desktop programs open at a good part of the screen; the layout's minimum still holds.
+    if (const QScreen *screen = m_mainWindow->screen())
+        m_mainWindow->resize(screen->availableSize() * 3 / 4);
     m_mainWindow->show();
 }
 

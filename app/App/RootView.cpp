@@ -187,6 +187,11 @@ void RootView::showPage(QWidget *page)
     if (m_pages->indexOf(page) < 0)
         m_pages->addWidget(page);
     m_pages->setCurrentWidget(page);
+    // The window opened at the start-up screen's size; a page that needs more makes it grow, so
+    // the main layout's columns never overlap.
+    QWidget *top = window();
+    const QSize wanted = top->sizeHint().expandedTo(top->minimumSizeHint());
+    top->resize(top->size().expandedTo(wanted));
 }
 
 } // namespace mossleaf

@@ -88,6 +88,21 @@ TEST_F(RootViewTest, ProgressPageShowsAtOnceAndOneAttemptRunsAtATime)
     EXPECT_EQ(attempts, 1);
 }
 
+TEST_F(RootViewTest, TheWindowGrowsToTheContentItShowsOnceReady)
+{
+    RootView view(&AppEnvironment::bootstrap);
+    view.setContentFactory([](std::shared_ptr<AppEnvironment>, QWidget *parent) {
+        auto *content = new QWidget(parent);
+        content->setMinimumSize(900, 600);
+        return content;
+    });
+    view.show();
+    EXPECT_LT(view.width(), 900);
+    ASSERT_TRUE(waitForState(view, RootView::State::ready));
+    EXPECT_GE(view.width(), 900);
+    EXPECT_GE(view.height(), 600);
+}
+
 TEST_F(RootViewTest, FailureShowsItsMessageAndRetryShowsProgressAtOnce)
 {
     struct Case
