@@ -104,3 +104,17 @@ export function lineAndColumn(doc, pos) {
 export function leafText(node) {
   return node.type.name === 'hardBreak' ? '\n' : '';
 }
+
+function nodePlainText(node) {
+  if (node.isText) return node.text;
+  if (node.isLeaf) return leafText(node);
+  const parts = [];
+  node.forEach((child) => parts.push(nodePlainText(child)));
+  return parts.join(node.isTextblock ? '' : '\n');
+}
+
+export function plainText(doc) {
+  const parts = [];
+  doc.forEach((child) => parts.push(nodePlainText(child)));
+  return parts.join('\n');
+}

@@ -12,8 +12,8 @@ import StarterKit from '@tiptap/starter-kit';
 import { hasCommand, runCommand } from './commands.js';
 import { FileAttachment } from './fileAttachment.js';
 import { attachFiles } from './files.js';
-import { docChangedJson } from './docChangedJson.js';
-import { post, postError, postJson } from './post.js';
+import { plainText } from './lines.js';
+import { mend, post, postError, postJson } from './post.js';
 import { headings, selectionState } from './selectionState.js';
 
 const root = document.getElementById('editor-root');
@@ -63,18 +63,18 @@ function applyEditable() {
 // docChanged carries the whole document. A small one is posted on the next turn. A large one is
 // posted once typing pauses: each post costs the page and the native side time in proportion to
 // the document's size, and nobody reads a change while the next keystroke is on its way. The
-// pause grows with the size as the cost of encoding the whole document did when every post
-// paid it, so once typing stops no change waits longer than it did then. Nothing is lost: a
-// pending change is posted before another document is loaded, on blur, when the page hides and
-// when the native side takes it.
+// pause grows with the size, staying below the pause the page used to derive from the cost of
+// a post, so once typing stops no change waits longer than it did. Nothing is lost: a pending
+// change is posted before another document is loaded, on blur, when the page hides and when
+// the native side takes it.
 let changePending = false;
 let changeTimer = null;
 let changePendingSince = 0;
 
 // Below this size (positions: about one per character) a change is posted on the next turn.
 const smallDocumentSize = 50000;
-// Milliseconds of pause per position above it, up to largestPauseMs: a little less than encoding
-// a document whole cost per position, times six, which was the pause before.
+// Milliseconds of pause per position above it, up to largestPauseMs: the old pause was six times
+// the cost of encoding the document, about 1/1700 ms per position on a slow machine.
 const pausePerPosition = 1 / 2000;
 const largestPauseMs = 250;
 // While typing goes on, a change still reaches the native side within this time: until then it
@@ -117,7 +117,15 @@ function takeChange() {
   if (!changePending) return null;
   changePending = false;
   handedOutChanges += 1;
-  return docChangedJson(editor.state.doc, shownLoad);
+  const { doc } = editor.state;
+  // Encoded once; the channel carries the text as it is.
+  return mend(JSON.stringify({
+    schemaVersion: 1,
+    type: 'doc',
+    content: doc.toJSON().content || [],
+    plainText: plainText(doc),
+    load: shownLoad,
+  }));
 }
 
 function flushChange() {
