@@ -72,13 +72,15 @@ let changeTimer = null;
 let changePendingSince = 0;
 
 // Below this size (positions: about one per character) a change is posted on the next turn.
-const smallDocumentSize = 50000;
+// Above it the pause, at least 10 ms, also lets the frame that shows the keystroke go first.
+const smallDocumentSize = 20000;
 // Milliseconds of pause per position above it, up to largestPauseMs: the old pause was six times
 // the cost of encoding the document, about 1/1700 ms per position on a slow machine.
 const pausePerPosition = 1 / 2000;
 const largestPauseMs = 250;
-// While typing goes on, a change still reaches the native side within this time: until then it
-// exists only in this page, and a page whose process ends takes it along.
+// While typing goes on, a change is still posted once it has waited this long: until then it
+// exists only in this page, and a page whose process ends takes it along. The page runs queued
+// input before timers, so the post may slip until the page has caught up with the keys.
 const longestWaitMs = 1000;
 // A composition in progress is posted once the syllable is committed.
 const compositionRetryMs = 50;

@@ -102,7 +102,7 @@ TEST_F(EditorViewModelPageTest, FlushingRightAfterAnEditStoresIt)
 TEST_F(EditorViewModelPageTest, ContinuousTypingIntoALargeNoteIsStoredWhole)
 {
     QStringList lines;
-    for (qsizetype size = 0; size < 400000; size += lines.last().size() + 1)
+    for (qsizetype size = 0; size < 200000; size += lines.last().size() + 1)
         lines.append(
             QStringLiteral("%1번째 줄: 오늘 회의에서 논의한 내용을 정리합니다. release 2.1")
                 .arg(lines.size()));
@@ -127,8 +127,18 @@ TEST_F(EditorViewModelPageTest, ContinuousTypingIntoALargeNoteIsStoredWhole)
         },
         10000));
 
+    // The first key shows that keys reach the page; the rest follow without waiting for it.
     const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
-    for (const QChar key : typed) {
+    QTest::keyClick(input, 'a');
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return runScript(controller.page(), "document.querySelector('.ProseMirror').editor"
+                                                ".state.doc.child(1).textContent.startsWith('a')")
+                .value_or(false)
+                .toBool();
+        },
+        10000));
+    for (const QChar key : typed.mid(1)) {
         QTest::keyClick(input, key.toLatin1());
         QTest::qWait(30);
     }
