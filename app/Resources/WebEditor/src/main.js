@@ -60,23 +60,21 @@ function applyEditable() {
   editor.setEditable(wantEditable && !loadFailed, false);
 }
 
-// docChanged carries the whole document. A small one is posted on the next turn. A large one is
-// posted once typing pauses: each post costs the page and the native side time in proportion to
-// the document's size, and nobody reads a change while the next keystroke is on its way. The
-// pause grows with the size, staying below the pause the page used to derive from the cost of
-// a post, so once typing stops no change waits longer than it did. Nothing is lost: a pending
-// change is posted before another document is loaded, on blur, when the page hides and when
-// the native side takes it.
+// docChanged carries the whole document. A small one is posted on the next turn. A larger one
+// is posted once typing pauses: each post costs the page and the native side time in proportion
+// to the document's size, and nobody reads a change while the next keystroke is on its way. The
+// pause is six times what encoding the document cost last time, as it always was, and at least
+// 10 ms, so that the frame showing the keystroke goes first. Nothing is lost: a pending change is
+// posted before another document is loaded, on blur, when the page hides and when the native
+// side takes it.
 let changePending = false;
 let changeTimer = null;
 let changePendingSince = 0;
+let lastChangeCost = 0;
 
 // Below this size (positions: about one per character) a change is posted on the next turn.
-// Above it the pause, at least 10 ms, also lets the frame that shows the keystroke go first.
 const smallDocumentSize = 20000;
-// Milliseconds of pause per position above it, up to largestPauseMs: the old pause was six times
-// the cost of encoding the document, about 1/1700 ms per position on a slow machine.
-const pausePerPosition = 1 / 2000;
+const shortestPauseMs = 10;
 const largestPauseMs = 250;
 // While typing goes on, a change is still posted once it has waited this long: until then it
 // exists only in this page, and a page whose process ends takes it along. The page runs queued
@@ -86,8 +84,9 @@ const longestWaitMs = 1000;
 const compositionRetryMs = 50;
 
 function pauseFor(doc) {
-  const size = doc.content.size;
-  return size < smallDocumentSize ? 0 : Math.min(largestPauseMs, Math.ceil(size * pausePerPosition));
+  if (doc.content.size < smallDocumentSize) return 0;
+  const pause = lastChangeCost < 4 ? 0 : Math.min(largestPauseMs, Math.ceil(lastChangeCost * 6));
+  return Math.max(shortestPauseMs, pause);
 }
 
 // Headings and selection are reported whole, and only when they differ from the last report.
@@ -119,15 +118,18 @@ function takeChange() {
   if (!changePending) return null;
   changePending = false;
   handedOutChanges += 1;
+  const started = performance.now();
   const { doc } = editor.state;
-  // Encoded once; the channel carries the text as it is.
-  return mend(JSON.stringify({
+  const payload = {
     schemaVersion: 1,
     type: 'doc',
     content: doc.toJSON().content || [],
     plainText: plainText(doc),
     load: shownLoad,
-  }));
+  };
+  lastChangeCost = performance.now() - started;
+  // Encoded once; the channel carries the text as it is.
+  return mend(JSON.stringify(payload));
 }
 
 function flushChange() {

@@ -139,8 +139,8 @@ TEST_F(EditorViewModelPageTest, ContinuousTypingIntoALargeNoteIsStoredWhole)
         },
         10000));
     for (const QChar key : typed.mid(1)) {
-        QTest::keyClick(input, key.toLatin1());
         QTest::qWait(30);
+        QTest::keyClick(input, key.toLatin1());
     }
     flushAll();
 
