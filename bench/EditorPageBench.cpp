@@ -179,9 +179,13 @@ BENCHMARK(BM_KeystrokeToDocChanged)
     ->UseRealTime()
     ->Iterations(20);
 
-// Main-thread time the page spends on one keystroke: the transaction with its DOM update, the
-// selection report and, when it is not coalesced, the docChanged post. Measured inside the
-// page.
+// Continuous typing: 100 keystrokes 30 ms apart, driven inside the page so that no round trip
+// to the native side spaces them. The page's main thread is watched throughout by a chain of
+// zero-delay timers, which Chromium runs about every 4 ms when idle; a keystroke's sample is the
+// longest stretch the page did not come back to the chain, from just before the keystroke to
+// the next one: its transaction with the DOM update and selection report, or a docChanged post,
+// whichever delays a frame more. A keystroke that takes longer than the interval is followed at
+// once by the next, so lateness does not pile up across samples. The samples are upper bounds.
 void BM_KeystrokePageWork(benchmark::State &state)
 {
     const EditorDocument document = documentOfSize(state.range(0));
@@ -189,48 +193,78 @@ void BM_KeystrokePageWork(benchmark::State &state)
     page.loadForTyping(document);
     QWebEnginePage *webPage = page.controller->page();
     evaluate(webPage, QStringLiteral("0"));
-    // The timers the keystroke queued (selection report, docChanged post when not coalesced)
-    // run before the one queued here, so its start closes the keystroke's work: an upper bound,
-    // since anything else the page ran in between counts too.
-    const QString keystroke = QStringLiteral(R"JS(
-        (() => {
+    const QString typing = QStringLiteral(R"JS(
+        ((count) => {
           const view = document.querySelector('.ProseMirror').editor.view;
-          window.__work = null;
-          const start = performance.now();
-          view.dispatch(view.state.tr.insertText('a'));
-          const synchronous = performance.now() - start;
-          setTimeout(() => { window.__work = performance.now() - start; }, 0);
-          return synchronous;
-        })()
+          const interval = 30;
+          const samples = [];
+          window.__samples = null;
+          let lastTick = performance.now();
+          let longest = 0;
+          const tick = () => {
+            const now = performance.now();
+            longest = Math.max(longest, now - lastTick);
+            lastTick = now;
+            return now;
+          };
+          const begin = performance.now() + interval;
+          const keystroke = (index) => {
+            tick();
+            view.dispatch(view.state.tr.insertText('a'));
+            setTimeout(() => {
+              tick();
+              const next = begin + (index + 1) * interval;
+              const probe = () => {
+                if (tick() < next) {
+                  setTimeout(probe, 0);
+                  return;
+                }
+                samples.push(longest);
+                longest = 0;
+                if (index + 1 < count) keystroke(index + 1);
+                else window.__samples = samples;
+              };
+              setTimeout(probe, 0);
+            }, 0);
+          };
+          const start = () => {
+            if (tick() < begin) setTimeout(start, 0);
+            else {
+              longest = 0;
+              keystroke(0);
+            }
+          };
+          start();
+          return true;
+        })(%1)
     )JS");
-    // The first keystrokes after a load compile the page's code paths; they are counted apart.
-    QVariant firstKeystroke;
-    for (int warmUp = 0; warmUp < 3; ++warmUp) {
-        evaluate(webPage, keystroke);
-        waitFor([&] {
-            const QVariant work = evaluate(webPage, QStringLiteral("window.__work"));
-            if (work.isValid() && !work.isNull() && !firstKeystroke.isValid())
-                firstKeystroke = work;
-            return work.isValid() && !work.isNull();
-        });
-    }
-    std::vector<double> samples;
-    double transactions = 0;
-    for (auto _ : state) {
-        transactions += evaluate(webPage, keystroke).toDouble();
-        QVariant work;
+    // The first keystrokes after a load compile the page's code paths; they are not counted.
+    const auto typeAndWait = [&](int count) {
+        evaluate(webPage, typing.arg(count));
+        QVariant result;
         waitFor(
             [&] {
-                work = evaluate(webPage, QStringLiteral("window.__work"));
-                return work.isValid() && !work.isNull();
+                result = evaluate(webPage, QStringLiteral("window.__samples"));
+                return result.isValid() && !result.isNull();
             },
-            10000);
-        const double ms = work.toDouble();
-        state.SetIterationTime(ms / 1000.0);
-        samples.push_back(ms);
+            60000);
+        return result.toList();
+    };
+    typeAndWait(5);
+    const int postsBefore = page.delegate.documents;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        for (const QVariant &sample : typeAndWait(100))
+            samples.push_back(sample.toDouble());
+        std::sort(samples.begin(), samples.end());
+        state.SetIterationTime(samples.empty() ? 0 : samples.at(samples.size() / 2) / 1000.0);
     }
-    // The docChanged post itself, when the coalescing timer fires.
-    const QVariant flushMs = evaluate(webPage, QStringLiteral(R"JS(
+    if (samples.size() != 100) {
+        state.SkipWithError("typing did not finish");
+        return;
+    }
+    // The docChanged post on its own, as a blur runs it.
+    const QVariant postMs = evaluate(webPage, QStringLiteral(R"JS(
         (() => {
           const editor = document.querySelector('.ProseMirror').editor;
           editor.view.dispatch(editor.state.tr.insertText('b'));
@@ -239,23 +273,19 @@ void BM_KeystrokePageWork(benchmark::State &state)
           return performance.now() - start;
         })()
     )JS"));
-    std::sort(samples.begin(), samples.end());
-    if (!samples.empty()) {
-        state.counters["median_ms"] = samples.at(samples.size() / 2);
-        state.counters["p90_ms"] = samples.at(samples.size() * 9 / 10);
-        state.counters["worst_ms"] = samples.back();
-        state.counters["first_keystroke_ms"] = firstKeystroke.toDouble();
-        state.counters["over_16ms"] = double(
-            std::count_if(samples.cbegin(), samples.cend(), [](double ms) { return ms > 16; }));
-        state.counters["transaction_ms"] = transactions / double(samples.size());
-    }
-    state.counters["docChanged_post_ms"] = flushMs.toDouble();
+    state.counters["docChanged_post_ms"] = postMs.toDouble();
+    state.counters["posts_while_typing"] = page.delegate.documents - postsBefore;
+    state.counters["median_ms"] = samples.at(samples.size() / 2);
+    state.counters["p95_ms"] = samples.at(samples.size() * 95 / 100);
+    state.counters["worst_ms"] = samples.back();
+    state.counters["over_16ms"] =
+        double(std::count_if(samples.cbegin(), samples.cend(), [](double ms) { return ms > 16; }));
 }
 BENCHMARK(BM_KeystrokePageWork)
     ->Arg(100 << 10)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(100);
+    ->Iterations(1);
 
 } // namespace

@@ -169,6 +169,9 @@ void EditorBridge::deliver(IncomingBridgeMessageType type, const QString &typeTe
         payload = QJsonDocument(payloadValue.toObject()).toJson(QJsonDocument::Compact);
     else if (payloadValue.isArray())
         payload = QJsonDocument(payloadValue.toArray()).toJson(QJsonDocument::Compact);
+    // The page sends a change as the JSON text it wrote once, which is read here as it stands.
+    else if (type == IncomingBridgeMessageType::docChanged && payloadValue.isString())
+        payload = payloadValue.toString().toUtf8();
     else {
         reportError(QStringLiteral("Malformed payload for ") + typeText);
         return;

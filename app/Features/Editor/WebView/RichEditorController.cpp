@@ -8,7 +8,6 @@
 #include "Features/Editor/WebView/WebEditorResources.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -65,22 +64,26 @@ QString readResource(const QString &path)
 }
 
 // The result of MossleafBridge.takePendingChange(): the number of changes the page handed out
-// before the taken one, and the taken docChanged payload, if any.
+// before the taken one, and the taken docChanged payload's JSON text, if any.
 struct TakenChange
 {
     int changesBefore = 0;
-    QJsonValue change;
+    std::optional<QString> change;
 };
 
 std::optional<TakenChange> takenChange(const QVariant &result)
 {
-    if (result.typeId() != QMetaType::QString)
+    if (result.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QJsonObject object = QJsonDocument::fromJson(result.toString().toUtf8()).object();
-    const QJsonValue changesBefore = object.value(QLatin1String("changesBefore"));
-    if (!changesBefore.isDouble())
+    const QVariantMap object = result.toMap();
+    const QVariant changesBefore = object.value(QStringLiteral("changesBefore"));
+    // The page's whole numbers arrive as Int, or as Double once past the Int range.
+    if (changesBefore.typeId() != QMetaType::Int && changesBefore.typeId() != QMetaType::Double)
         return std::nullopt;
-    return TakenChange{changesBefore.toInt(), object.value(QLatin1String("change"))};
+    const QVariant change = object.value(QStringLiteral("change"));
+    if (change.typeId() != QMetaType::QString)
+        return TakenChange{changesBefore.toInt(), std::nullopt};
+    return TakenChange{changesBefore.toInt(), change.toString()};
 }
 
 int replacementCount(const QVariant &result)
@@ -340,9 +343,9 @@ void RichEditorController::handOverTakenChange(const QVariant &result, const Com
         return;
     }
     m_bridge->whenChangesReceived(taken->changesBefore, [this, change = taken->change, flush] {
-        if (!change.isNull())
+        if (change)
             m_bridge->handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("docChanged")},
-                                         {QStringLiteral("payload"), change}});
+                                         {QStringLiteral("payload"), *change}});
         finishFlush(flush);
     });
 }

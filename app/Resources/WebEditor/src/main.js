@@ -13,7 +13,7 @@ import { hasCommand, runCommand } from './commands.js';
 import { FileAttachment } from './fileAttachment.js';
 import { attachFiles } from './files.js';
 import { plainText } from './lines.js';
-import { post, postError, wellFormedJson } from './post.js';
+import { mend, post, postError, postJson } from './post.js';
 import { headings, selectionState } from './selectionState.js';
 
 const root = document.getElementById('editor-root');
@@ -60,12 +60,34 @@ function applyEditable() {
   editor.setEditable(wantEditable && !loadFailed, false);
 }
 
-// docChanged carries the whole document, so it is coalesced: posted on the next turn for small
-// documents, after a pause proportional to its own cost for large ones. Nothing is lost: a
-// pending change is posted before another document is loaded, on blur and when the page hides.
+// docChanged carries the whole document. A small one is posted on the next turn. A larger one
+// is posted once typing pauses: each post costs the page and the native side time in proportion
+// to the document's size, and nobody reads a change while the next keystroke is on its way. The
+// pause is six times what encoding the document cost last time, as it always was, and at least
+// 10 ms, so that the frame showing the keystroke goes first. Nothing is lost: a pending change is
+// posted before another document is loaded, on blur, when the page hides and when the native
+// side takes it.
 let changePending = false;
 let changeTimer = null;
+let changePendingSince = 0;
 let lastChangeCost = 0;
+
+// Below this size (positions: about one per character) a change is posted on the next turn.
+const smallDocumentSize = 20000;
+const shortestPauseMs = 10;
+const largestPauseMs = 250;
+// While typing goes on, a change is still posted once it has waited this long: until then it
+// exists only in this page, and a page whose process ends takes it along. The page runs queued
+// input before timers, so the post may slip until the page has caught up with the keys.
+const longestWaitMs = 1000;
+// A composition in progress is posted once the syllable is committed.
+const compositionRetryMs = 50;
+
+function pauseFor(doc) {
+  if (doc.content.size < smallDocumentSize) return 0;
+  const pause = lastChangeCost < 4 ? 0 : Math.min(largestPauseMs, Math.ceil(lastChangeCost * 6));
+  return Math.max(shortestPauseMs, pause);
+}
 
 // Headings and selection are reported whole, and only when they differ from the last report.
 const lastReports = new Map();
@@ -89,47 +111,47 @@ let handedOutChanges = 0;
 // just before another document replaced this one still reaches the note it belongs to.
 let shownLoad = 0;
 
-// The pending change's payload, no longer pending, or null when there is none.
+// The pending change's payload as JSON text, no longer pending, or null when there is none.
 function takeChange() {
   if (changeTimer !== null) clearTimeout(changeTimer);
   changeTimer = null;
   if (!changePending) return null;
   changePending = false;
+  handedOutChanges += 1;
   const started = performance.now();
   const { doc } = editor.state;
-  const json = doc.toJSON();
   const payload = {
     schemaVersion: 1,
     type: 'doc',
-    content: json.content || [],
+    content: doc.toJSON().content || [],
     plainText: plainText(doc),
     load: shownLoad,
   };
-  handedOutChanges += 1;
   lastChangeCost = performance.now() - started;
-  return payload;
+  // Encoded once; the channel carries the text as it is.
+  return mend(JSON.stringify(payload));
 }
 
 function flushChange() {
-  const payload = takeChange();
-  if (payload === null) return;
-  post('docChanged', payload);
+  const json = takeChange();
+  if (json === null) return;
+  postJson('docChanged', json);
   postHeadings(editor.state.doc);
 }
 
-// A composition in progress is posted once the syllable is committed.
-const compositionRetryMs = 50;
-const largestPauseMs = 250;
-
 function scheduleChange(minimumDelay = 0) {
-  changePending = true;
+  if (!changePending) {
+    changePending = true;
+    changePendingSince = performance.now();
+  }
   if (changeTimer !== null) clearTimeout(changeTimer);
-  const pause = lastChangeCost < 4 ? 0 : Math.min(largestPauseMs, Math.ceil(lastChangeCost * 6));
+  const waited = performance.now() - changePendingSince;
+  const delay = Math.min(pauseFor(editor.state.doc), longestWaitMs - waited);
   changeTimer = setTimeout(() => {
     changeTimer = null;
     if (editor.view.composing) scheduleChange(compositionRetryMs);
     else flushChange();
-  }, Math.max(pause, minimumDelay));
+  }, Math.max(delay, minimumDelay, 0));
 }
 
 let selectionTimer = null;
@@ -245,13 +267,14 @@ window.MossleafBridge = Object.freeze({
   focusEditor: guarded(() => {
     editor.commands.focus();
   }),
-  // Returns the pending change instead of posting it, as JSON text, with the number of changes
-  // handed out before it: the native side delivers it after those, whichever way it travels.
+  // Returns the pending change instead of posting it, as the JSON text docChanged carries (null
+  // when there is none), with the number of changes handed out before it: the native side
+  // delivers it after those, whichever way it travels.
   takePendingChange: guarded(() => {
     const changesBefore = handedOutChanges;
     const change = takeChange();
     if (change !== null) postHeadings(editor.state.doc);
-    return wellFormedJson({ changesBefore, change });
+    return { changesBefore, change };
   }),
 });
 

@@ -6,13 +6,9 @@ const surrogateEscape = /(\\+)ud[89a-f][0-9a-f]{2}/gi;
 
 // The native side refuses text that is not valid Unicode, and with it the whole message: one
 // split pair would keep every later change of the note from being stored. It becomes U+FFFD.
-function mend(json) {
+export function mend(json) {
   return json.replace(surrogateEscape, (escape, backslashes) =>
     (backslashes.length % 2 === 1 ? `${backslashes.slice(1)}\\ufffd` : escape));
-}
-
-export function wellFormedJson(value) {
-  return mend(JSON.stringify(value));
 }
 
 function wellFormed(message) {
@@ -23,10 +19,21 @@ function wellFormed(message) {
 
 // Every event goes to the native handler; the injected channel script queues messages until
 // the channel is up.
-export function post(type, payload) {
+function send(message) {
   const handler = window.webkit && window.webkit.messageHandlers
     && window.webkit.messageHandlers.mossleafBridge;
-  if (handler) handler.postMessage(wellFormed({ type, payload }));
+  if (handler) handler.postMessage(message);
+}
+
+export function post(type, payload) {
+  send(wellFormed({ type, payload }));
+}
+
+// Posts a payload that is already mended JSON text. The channel carries it as one string,
+// which costs far less to pass on than an object tree, and the native side reads the text as
+// it stands.
+export function postJson(type, json) {
+  send({ type, payload: json });
 }
 
 export function postError(error) {

@@ -75,5 +75,32 @@ TEST(EditorBridgeLoadNumberTest, ChangesOfAReplacedDocumentAreToldApart)
                            "replaced 0:first document of a reloaded page"}));
 }
 
+// The page sends a change as the JSON text it wrote; it is read like the object form, and
+// refused the same way when it is not a change.
+TEST(EditorBridgeLoadNumberTest, AChangeSentAsTextIsReadAsItStands)
+{
+    EditorBridge bridge;
+    ChangeDelegate delegate;
+    bridge.setDelegate(&delegate);
+    bridge.setScriptEvaluator([](const QString &, EditorBridge::ScriptResultHandler) {});
+    bridge.loadDocument(EditorDocument::fromPlainText("a"));
+    const auto text = [](const char *payload) {
+        return QJsonObject{{"type", "docChanged"}, {"payload", QString::fromUtf8(payload)}};
+    };
+
+    bridge.handle(
+        text(R"({"schemaVersion":1,"type":"doc","content":[],"plainText":"한글","load":1})"));
+    bridge.handle(
+        text(R"({"schemaVersion":1,"type":"doc","content":[],"plainText":"old","load":0})"));
+    bridge.handle(text(R"({"schemaVersion":1,"type":"doc","content":[]})"));
+    bridge.handle(text("not json"));
+    bridge.handle(QJsonObject{{"type", "selectionChanged"}, {"payload", "{}"}});
+
+    EXPECT_EQ(delegate.changes, (QStringList{"shown:한글", "replaced 0:old",
+                                             "error:Failed to decode docChanged payload",
+                                             "error:Failed to decode docChanged payload",
+                                             "error:Malformed payload for selectionChanged"}));
+}
+
 } // namespace
 } // namespace mossleaf

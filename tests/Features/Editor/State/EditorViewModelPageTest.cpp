@@ -1,5 +1,7 @@
 #include "Features/Editor/State/SaveCoordinator.h"
 #include "Features/Editor/WebView/RichEditorController.h"
+#include "Features/Editor/WebView/RichEditorWebView.h"
+#include "PageScript.h"
 #include "PaneTestSupport.h"
 #include "QtPrinters.h"
 #include "RealPagePane.h"
@@ -86,6 +88,59 @@ TEST_F(EditorViewModelPageTest, FlushingRightAfterAnEditStoresIt)
     EXPECT_TRUE(stored(note.id).plainText.contains("전환 직전"));
     EXPECT_EQ(pane->note()->id, other.id);
     EXPECT_FALSE(pane->hasUnsavedChanges());
+}
+
+// A long note posts its changes only when typing pauses; a flush right behind continuous typing
+// still stores every key, in order.
+TEST_F(EditorViewModelPageTest, ContinuousTypingIntoALargeNoteIsStoredWhole)
+{
+    QStringList lines;
+    for (qsizetype size = 0; size < 200000; size += lines.last().size() + 1)
+        lines.append(
+            QStringLiteral("%1번째 줄: 오늘 회의에서 논의한 내용을 정리합니다. release 2.1")
+                .arg(lines.size()));
+    const QString body = lines.join(u'\n');
+    const Note note = makeNote("긴 메모", body);
+    auto pane = makeRealPane();
+    auto &controller = dynamic_cast<RichEditorController &>(pane->richEditor());
+    controller.webView()->resize(800, 600);
+    controller.webView()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.webView()));
+    await(pane->load(note.id));
+    pane->applyCommand("goToLine", QVariantMap{{"line", 2}});
+    QWidget *input = controller.webView()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    input->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return runScript(controller.page(),
+                             "document.activeElement.classList.contains('ProseMirror')")
+                .value_or(false)
+                .toBool();
+        },
+        10000));
+
+    // The first key shows that keys reach the page; the rest follow without waiting for it.
+    const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    QTest::keyClick(input, 'a');
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return runScript(controller.page(), "document.querySelector('.ProseMirror').editor"
+                                                ".state.doc.child(1).textContent.startsWith('a')")
+                .value_or(false)
+                .toBool();
+        },
+        10000));
+    for (const QChar key : typed.mid(1)) {
+        QTest::qWait(30);
+        QTest::keyClick(input, key.toLatin1());
+    }
+    flushAll();
+
+    lines[1].prepend(typed);
+    const QString stored = this->stored(note.id).plainText;
+    EXPECT_TRUE(stored == lines.join(u'\n'))
+        << "stored line 2: " << stored.section(u'\n', 1, 1).toStdString();
 }
 
 TEST_F(EditorViewModelPageTest, ReplaceAllReportsThePagesCount)
