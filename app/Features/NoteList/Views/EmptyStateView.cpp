@@ -63,7 +63,8 @@ QString EmptyStateView::description() const
 
 void EmptyStateView::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    // A palette may arrive before the first content; there is no symbol to draw yet.
+    if (event->type() == QEvent::PaletteChange && !m_symbol.isEmpty())
         updateSymbol();
     QWidget::changeEvent(event);
 }
