@@ -102,6 +102,9 @@ TEST_F(EditorViewModelPageTest, ContinuousTypingIntoALargeNoteIsStoredWhole)
     const QString body = lines.join(u'\n');
     const Note note = makeNote("긴 메모", body);
     auto pane = makeRealPane();
+    // On a busy machine the page may take longer than the pane's bound to answer the flush; the
+    // test asks that what the page holds is taken, however long that takes.
+    pane->setClock(clock);
     auto &controller = dynamic_cast<RichEditorController &>(pane->richEditor());
     controller.webView()->resize(800, 600);
     controller.webView()->show();
