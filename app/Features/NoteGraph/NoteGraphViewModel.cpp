@@ -17,6 +17,7 @@ NoteGraphViewModel::NoteGraphViewModel(NoteUseCase noteUseCase, QObject *parent)
     : QObject(parent), m_noteUseCase(std::move(noteUseCase)),
       m_random(QRandomGenerator::system()->generate())
 {
+    m_recomputations.setMaxThreadCount(1);
     m_timer.setSingleShot(true);
     m_timer.setInterval(Physics::tickMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -82,7 +83,7 @@ QFuture<void> NoteGraphViewModel::recompute(double canvasWidth, double canvasHei
     setComputing(true);
     const quint64 generation = ++m_generation;
     const NoteUseCase notes = m_noteUseCase;
-    return QtConcurrent::run(QThreadPool::globalInstance(),
+    return QtConcurrent::run(&m_recomputations,
                              [notes] {
                                  return prepare(notes.notes(NoteListFilter::all(),
                                                             NoteSortOrder::updatedDescending));

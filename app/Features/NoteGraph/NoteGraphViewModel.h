@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 #include <optional>
@@ -121,6 +122,10 @@ private:
     QTimer m_timer;
     QRandomGenerator m_random;
     quint64 m_generation = 0;
+    // Recomputations run on a thread of their own: the similarity engine spreads its work over
+    // the global pool and waits for it, which must not happen on a thread of that pool (two
+    // recomputations on a two-core machine would hold both threads and wait forever).
+    QThreadPool m_recomputations;
 };
 
 } // namespace mossleaf
