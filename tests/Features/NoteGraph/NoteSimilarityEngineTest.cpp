@@ -117,9 +117,11 @@ TEST(NoteSimilarityEngineTest, TheThresholdIsInclusive)
 {
     const QList<NoteSimilarityEngine::Item> items{{idNumber(1), "abcdefgh"},
                                                   {idNumber(2), "abcdxyzw"}};
-    const QList<Edge> literal = literalEdges(items, 0.0);
-    ASSERT_EQ(literal.size(), 1);
-    const double exact = literal[0].weight;
+    // The engine's own value: the literal sum may differ in its last bit, as its hash order
+    // changes from run to run.
+    const QList<Edge> all = NoteSimilarityEngine::edges(items, 0.0);
+    ASSERT_EQ(all.size(), 1);
+    const double exact = all[0].weight;
     EXPECT_EQ(NoteSimilarityEngine::edges(items, exact).size(), 1);
     EXPECT_TRUE(NoteSimilarityEngine::edges(items, std::nextafter(exact, 2.0)).isEmpty());
 }
