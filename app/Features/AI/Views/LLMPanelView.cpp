@@ -2,6 +2,7 @@
 
 #include "Features/AI/LLMPanelViewModel.h"
 #include "Features/AI/Views/SymbolLabel.h"
+#include "Features/Common/Views/MenuText.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -40,11 +41,6 @@ void setTextColor(QWidget *widget, const QColor &color)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
-}
-
-QString escapedForMenu(QString text)
-{
-    return text.replace(u'&', QStringLiteral("&&"));
 }
 
 constexpr qreal captionScale = 0.85;
@@ -222,7 +218,7 @@ QWidget *LLMPanelView::makeControls()
     for (const AIApplyAction action : allAIApplyActions()) {
         if (action == AIApplyAction::panelOnly)
             continue;
-        menu->addAction(escapedForMenu(title(action)), this,
+        menu->addAction(MenuText::verbatim(title(action)), this,
                         [this, action] { m_viewModel->apply(action); });
     }
     applyMenuButton->setMenu(menu);

@@ -1,4 +1,4 @@
-#include "Features/Alerts/Views/ErrorAlert.h"
+#include "Features/Common/Views/ErrorAlert.h"
 
 #include <QMessageBox>
 

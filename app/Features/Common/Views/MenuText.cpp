@@ -1,4 +1,4 @@
-#include "Features/Editor/Pane/Views/MenuText.h"
+#include "Features/Common/Views/MenuText.h"
 
 namespace mossleaf {
 

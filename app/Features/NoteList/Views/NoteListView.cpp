@@ -1,5 +1,6 @@
 #include "Features/NoteList/Views/NoteListView.h"
 
+#include "Features/Common/Views/MenuText.h"
 #include "Features/NoteList/NoteDragPayload.h"
 #include "Features/NoteList/NoteListViewModel.h"
 #include "Features/NoteList/Views/EmptyStateView.h"
@@ -23,13 +24,6 @@
 namespace mossleaf {
 
 namespace {
-
-// A "&" in data must not turn into a mnemonic.
-QString menuText(const QString &text)
-{
-    QString escaped = text;
-    return escaped.replace(u'&', QStringLiteral("&&"));
-}
 
 QToolButton *symbolButton(const QString &symbol, const QString &label, QWidget *parent)
 {
@@ -307,7 +301,7 @@ void NoteListView::rebuildTagMenu()
         m_viewModel->setSearchFilters(filters);
     });
     for (const Tag &tag : std::as_const(m_availableTags)) {
-        m_tagMenu->addAction(menuText(tag.name), this, [this, id = tag.id] {
+        m_tagMenu->addAction(MenuText::verbatim(tag.name), this, [this, id = tag.id] {
             SearchFilters filters = m_viewModel->searchFilters();
             filters.tagID = id;
             m_viewModel->setSearchFilters(filters);

@@ -1,6 +1,6 @@
 #include "Features/Sidebar/Views/SidebarView.h"
 
-#include "Features/Alerts/Views/ErrorAlert.h"
+#include "Features/Common/Views/ErrorAlert.h"
 #include "Features/Sidebar/SidebarViewModel.h"
 #include "Features/Sidebar/Views/SidebarIcons.h"
 #include "Features/Sidebar/Views/SidebarItemModel.h"

@@ -3,7 +3,7 @@
 #include "Features/AI/EditorViewModelAIPanelEditor.h"
 #include "Features/AI/LLMPanelViewModel.h"
 #include "Features/AI/Views/LLMPanelView.h"
-#include "Features/Alerts/Views/ErrorAlert.h"
+#include "Features/Common/Views/ErrorAlert.h"
 #include "Features/Editor/Pane/Views/ConflictBanner.h"
 #include "Features/Editor/Pane/Views/ContentUnavailableView.h"
 #include "Features/Editor/Pane/Views/DocumentOutlineView.h"

@@ -1,7 +1,7 @@
 #include "Features/Editor/Pane/Views/PaneHeaderBar.h"
 
 #include "Features/AI/LLMPanelViewModel.h"
-#include "Features/Editor/Pane/Views/MenuText.h"
+#include "Features/Common/Views/MenuText.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/Toolbar/Views/ToolTips.h"
 #include "Features/Editor/Toolbar/Views/ToolbarIconButton.h"

@@ -1,6 +1,6 @@
 #include "Features/Editor/Pane/Views/SVGViewer.h"
 
-#include "Features/Alerts/Views/ErrorAlert.h"
+#include "Features/Common/Views/ErrorAlert.h"
 #include "Features/Editor/Pane/SVGFile.h"
 #include "Features/Editor/Pane/Views/SVGFileDialogs.h"
 #include "Features/Editor/Pane/Views/SVGRenderView.h"

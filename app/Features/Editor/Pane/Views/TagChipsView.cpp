@@ -1,6 +1,6 @@
 #include "Features/Editor/Pane/Views/TagChipsView.h"
 
-#include "Features/Editor/Pane/Views/MenuText.h"
+#include "Features/Common/Views/MenuText.h"
 #include "Features/Editor/Pane/Views/TagChip.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/Toolbar/Views/ToolbarIconButton.h"

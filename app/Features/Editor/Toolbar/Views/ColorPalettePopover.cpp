@@ -1,5 +1,6 @@
 #include "Features/Editor/Toolbar/Views/ColorPalettePopover.h"
 
+#include "Features/Common/Views/MenuText.h"
 #include "Features/Editor/Toolbar/Views/ColorSwatchButton.h"
 
 #include <QGridLayout>
@@ -27,7 +28,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
 
 QPushButton *smallTextButton(const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(QString(text).replace(u'&', QStringLiteral("&&")), parent);
+    auto *button = new QPushButton(MenuText::verbatim(text), parent);
     button->setFlat(true);
     QFont small = button->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);

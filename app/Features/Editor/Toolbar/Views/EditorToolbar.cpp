@@ -1,5 +1,6 @@
 #include "Features/Editor/Toolbar/Views/EditorToolbar.h"
 
+#include "Features/Common/Views/MenuText.h"
 #include "Features/Editor/State/CodeLanguage.h"
 #include "Features/Editor/Toolbar/EditorViewModelToolbarEditor.h"
 #include "Features/Editor/Toolbar/FontSizes.h"
@@ -25,11 +26,6 @@ namespace mossleaf {
 namespace {
 
 constexpr int familyLabelWidth = 104;
-
-QString menuText(const QString &text)
-{
-    return QString(text).replace(u'&', QStringLiteral("&&"));
-}
 
 void setTextIfChanged(QToolButton *button, const QString &text)
 {
@@ -242,10 +238,11 @@ void EditorToolbar::buildCodeBlockMenu()
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolTips::setLabel(button, QStringLiteral("코드 블록 삽입"));
     for (const CodeLanguageOption &option : CodeLanguage::all())
-        button->menu()->addAction(menuText(option.label), this, [this, value = option.value] {
-            send(QStringLiteral("toggleCodeBlock"),
-                 QVariantMap{{QStringLiteral("language"), value}});
-        });
+        button->menu()->addAction(MenuText::verbatim(option.label), this,
+                                  [this, value = option.value] {
+                                      send(QStringLiteral("toggleCodeBlock"),
+                                           QVariantMap{{QStringLiteral("language"), value}});
+                                  });
 }
 
 void EditorToolbar::buildTableMenu()
@@ -319,7 +316,7 @@ void EditorToolbar::setFamilyLabel(const QString &displayName)
     const int available = familyLabelWidth - m_familyChromeWidth;
     const QString elided =
         m_fontFamilyMenu->fontMetrics().elidedText(displayName, Qt::ElideRight, available);
-    setTextIfChanged(m_fontFamilyMenu, menuText(elided));
+    setTextIfChanged(m_fontFamilyMenu, MenuText::verbatim(elided));
 }
 
 void EditorToolbar::openLinkPrompt()

@@ -1,5 +1,7 @@
 #include "Features/Editor/Toolbar/Views/FontFamilyMenu.h"
 
+#include "Features/Common/Views/MenuText.h"
+
 namespace mossleaf {
 
 FontFamilyMenu::FontFamilyMenu(const QStringList &families, SetFamily setFamily,
@@ -9,8 +11,8 @@ FontFamilyMenu::FontFamilyMenu(const QStringList &families, SetFamily setFamily,
     addAction(QStringLiteral("시스템 기본"), this, std::move(unsetFamily));
     addSeparator();
     for (const QString &family : families) {
-        QAction *item = addAction(QString(family).replace(u'&', QStringLiteral("&&")), this,
-                                  [setFamily, family] { setFamily(family); });
+        QAction *item =
+            addAction(MenuText::verbatim(family), this, [setFamily, family] { setFamily(family); });
         QFont face;
         face.setFamilies({family});
         face.setPixelSize(13);
