@@ -3,6 +3,7 @@
 #include "Features/AI/AISettingsViewModel.h"
 #include "Features/AI/Views/StepperField.h"
 #include "Features/AI/Views/SymbolLabel.h"
+#include "Features/Common/Views/CaptionFont.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -33,9 +34,7 @@ QLabel *caption(const QString &text, QWidget *parent, const QColor &color = QCol
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    label->setFont(font);
+    label->setFont(captionFont(label->font()));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText,
                      color.isValid() ? color : palette.color(QPalette::PlaceholderText));

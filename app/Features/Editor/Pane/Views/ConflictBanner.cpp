@@ -1,5 +1,6 @@
 #include "Features/Editor/Pane/Views/ConflictBanner.h"
 
+#include "Features/Common/Views/CaptionFont.h"
 #include "Features/Editor/State/EditorViewModel.h"
 
 #include <QHBoxLayout>
@@ -27,8 +28,7 @@ ConflictBanner::ConflictBanner(EditorViewModel &viewModel, QWidget *parent)
                                   "이어서 저장하면 충돌할 수 있습니다."));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    QFont caption = message->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    const QFont caption = captionFont(message->font());
     message->setFont(caption);
     m_reloadButton = new QPushButton(QStringLiteral("새로고침"));
     m_reloadButton->setFont(caption);

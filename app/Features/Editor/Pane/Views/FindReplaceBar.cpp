@@ -1,5 +1,6 @@
 #include "Features/Editor/Pane/Views/FindReplaceBar.h"
 
+#include "Features/Common/Views/CaptionFont.h"
 #include "Features/Editor/State/EditorViewModel.h"
 #include "Features/Editor/Toolbar/Views/ToolbarIcons.h"
 
@@ -16,12 +17,6 @@ namespace mossleaf {
 namespace {
 
 constexpr int symbolSize = 14;
-
-QFont captionFont(QFont font)
-{
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
-}
 
 QColor secondaryColor(const QPalette &palette)
 {

@@ -1,5 +1,6 @@
 #include "Features/Editor/Pane/Views/TagChip.h"
 
+#include "Features/Common/Views/CaptionFont.h"
 #include "Features/Editor/Toolbar/Views/ToolbarIconButton.h"
 
 #include <QHBoxLayout>
@@ -11,12 +12,6 @@ namespace mossleaf {
 namespace {
 
 constexpr double tintOpacity = 0.15;
-
-QFont captionFont(QFont font)
-{
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    return font;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Features/Editor/Toolbar/Views/ColorGlyphButton.h"
 
+#include "Features/Common/Views/CaptionFont.h"
 #include "Features/Editor/Toolbar/ColorHex.h"
 #include "Features/Editor/Toolbar/LastColorStore.h"
 
@@ -39,16 +40,9 @@ QColor ColorGlyphButton::glyphLetterColor() const
     return m_kind == ColorSplitKind::text ? lastColor() : QColor(Qt::black);
 }
 
-QFont ColorGlyphButton::captionFont() const
-{
-    QFont caption = font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
-    return caption;
-}
-
 QSize ColorGlyphButton::sizeHint() const
 {
-    const QFontMetrics metrics(captionFont());
+    const QFontMetrics metrics(captionFont(font()));
     const int titleWidth = metrics.horizontalAdvance(ColorSplitKindInfo::of(m_kind).title);
     return QSize(padding + glyphWidth + spacing + titleWidth + padding,
                  std::max(glyphHeight, metrics.height()) + 2 * padding);
@@ -84,7 +78,7 @@ void ColorGlyphButton::paintEvent(QPaintEvent *)
     painter.setPen(glyphLetterColor());
     painter.drawText(glyph, Qt::AlignCenter, QStringLiteral("가"));
 
-    painter.setFont(captionFont());
+    painter.setFont(captionFont(font()));
     painter.setPen(primary);
     const QRectF title(glyph.right() + spacing, 0, width() - glyph.right() - spacing, height());
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, ColorSplitKindInfo::of(m_kind).title);

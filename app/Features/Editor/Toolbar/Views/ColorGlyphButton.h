@@ -32,8 +32,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QFont captionFont() const;
-
     const ColorSplitKind m_kind;
     LastColorStore &m_store;
 };

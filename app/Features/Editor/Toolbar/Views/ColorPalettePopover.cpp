@@ -1,5 +1,6 @@
 #include "Features/Editor/Toolbar/Views/ColorPalettePopover.h"
 
+#include "Features/Common/Views/CaptionFont.h"
 #include "Features/Common/Views/MenuText.h"
 #include "Features/Editor/Toolbar/Views/ColorSwatchButton.h"
 
@@ -59,9 +60,7 @@ ColorPalettePopover::ColorPalettePopover(ColorSplitKind kind, QWidget *parent)
     title->setFont(headline);
     header->addWidget(title);
     QLabel *help = plainLabel(info.help, this);
-    QFont caption = help->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
-    help->setFont(caption);
+    help->setFont(captionFont(help->font()));
     help->setForegroundRole(QPalette::PlaceholderText);
     help->setWordWrap(true);
     header->addWidget(help);
