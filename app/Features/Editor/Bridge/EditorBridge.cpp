@@ -284,6 +284,11 @@ void EditorBridge::focusEditor()
     evaluateScript(scriptGuard + QStringLiteral("focusEditor();"));
 }
 
+void EditorBridge::showWholeDocument(ScriptResultHandler onResult)
+{
+    evaluateScript(scriptGuard + QStringLiteral("showWholeDocument();"), std::move(onResult));
+}
+
 void EditorBridge::takePendingChange(ScriptResultHandler onResult)
 {
     evaluateScript(scriptGuard + QStringLiteral("takePendingChange();"), std::move(onResult));

@@ -55,6 +55,9 @@ public:
     void setTheme(bool isDark);
     void setEditable(bool editable);
     void focusEditor();
+    // Has the page lay out the whole document until the next edit or selection change (a long
+    // one lays out only what is near the view); `onResult` runs once it has.
+    void showWholeDocument(ScriptResultHandler onResult);
     // Asks the page for the change it has not posted yet; `onResult` receives its answer.
     void takePendingChange(ScriptResultHandler onResult);
 

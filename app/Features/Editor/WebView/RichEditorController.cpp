@@ -281,13 +281,18 @@ void RichEditorController::find(const QString &text, bool backwards, bool caseSe
         flags |= QWebEnginePage::FindBackward;
     if (caseSensitive)
         flags |= QWebEnginePage::FindCaseSensitively;
-    m_page->findText(text, flags,
-                     [alive = std::weak_ptr<bool>(m_alive),
-                      completion = std::move(completion)](const QWebEngineFindTextResult &result) {
-                         const std::shared_ptr<bool> living = alive.lock();
-                         if (living && *living && completion)
-                             completion(result.numberOfMatches() > 0);
-                     });
+    // The web view searches what is laid out, and a long note lays out only what is near the
+    // view. The script's answer arrives only while this controller lives.
+    m_bridge->showWholeDocument(
+        [this, text, flags, completion = std::move(completion)](const QVariant &) {
+            m_page->findText(text, flags,
+                             [alive = std::weak_ptr<bool>(m_alive),
+                              completion](const QWebEngineFindTextResult &result) {
+                                 const std::shared_ptr<bool> living = alive.lock();
+                                 if (living && *living && completion)
+                                     completion(result.numberOfMatches() > 0);
+                             });
+        });
 }
 
 void RichEditorController::replaceCurrentMatch(const QString &query, const QString &replacement,

@@ -105,16 +105,11 @@ export function leafText(node) {
   return node.type.name === 'hardBreak' ? '\n' : '';
 }
 
-function nodePlainText(node) {
+// The plain text of a node: text blocks joined by line feeds.
+export function nodePlainText(node) {
   if (node.isText) return node.text;
   if (node.isLeaf) return leafText(node);
   const parts = [];
   node.forEach((child) => parts.push(nodePlainText(child)));
   return parts.join(node.isTextblock ? '' : '\n');
-}
-
-export function plainText(doc) {
-  const parts = [];
-  doc.forEach((child) => parts.push(nodePlainText(child)));
-  return parts.join('\n');
 }

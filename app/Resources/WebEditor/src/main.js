@@ -12,8 +12,9 @@ import StarterKit from '@tiptap/starter-kit';
 import { hasCommand, runCommand } from './commands.js';
 import { FileAttachment } from './fileAttachment.js';
 import { attachFiles } from './files.js';
-import { plainText } from './lines.js';
-import { mend, post, postError, postJson } from './post.js';
+import { documentJson } from './documentJson.js';
+import { post, postError, postJson } from './post.js';
+import { RenderWindowExtension, showWholeDocument } from './renderWindow.js';
 import { headings, selectionState } from './selectionState.js';
 
 const root = document.getElementById('editor-root');
@@ -38,6 +39,7 @@ const editor = new Editor({
     Subscript,
     Superscript,
     FileAttachment,
+    RenderWindowExtension,
   ],
   content: { type: 'doc', content: [{ type: 'paragraph' }] },
   editorProps: {
@@ -119,17 +121,10 @@ function takeChange() {
   changePending = false;
   handedOutChanges += 1;
   const started = performance.now();
-  const { doc } = editor.state;
-  const payload = {
-    schemaVersion: 1,
-    type: 'doc',
-    content: doc.toJSON().content || [],
-    plainText: plainText(doc),
-    load: shownLoad,
-  };
-  lastChangeCost = performance.now() - started;
   // Encoded once; the channel carries the text as it is.
-  return mend(JSON.stringify(payload));
+  const json = documentJson(editor.state.doc, shownLoad);
+  lastChangeCost = performance.now() - started;
+  return json;
 }
 
 function flushChange() {
@@ -270,6 +265,11 @@ window.MossleafBridge = Object.freeze({
   // Returns the pending change instead of posting it, as the JSON text docChanged carries (null
   // when there is none), with the number of changes handed out before it: the native side
   // delivers it after those, whichever way it travels.
+  // Lays out every block until the next edit or selection change, so that a search of the
+  // rendered page finds text anywhere in the document.
+  showWholeDocument: guarded(() => {
+    showWholeDocument();
+  }),
   takePendingChange: guarded(() => {
     const changesBefore = handedOutChanges;
     const change = takeChange();

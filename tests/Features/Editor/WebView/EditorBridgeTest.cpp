@@ -268,6 +268,9 @@ const ScriptCase scriptCases[] = {
      R"(window.MossleafBridge && window.MossleafBridge.setEditable(false);)"},
     {"focus", [](EditorBridge &bridge) { bridge.focusEditor(); },
      R"(window.MossleafBridge && window.MossleafBridge.focusEditor();)"},
+    {"showWholeDocument",
+     [](EditorBridge &bridge) { bridge.showWholeDocument([](const QVariant &) {}); },
+     R"(window.MossleafBridge && window.MossleafBridge.showWholeDocument();)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditorBridgeScriptTest, testing::ValuesIn(scriptCases),
@@ -280,8 +283,9 @@ TEST_F(EditorBridgeTest, ADocumentThatCannotBeEncodedIsReportedAndClearsThePage)
     document.content.first().attrs =
         JSONObject{{QStringLiteral("width"), std::numeric_limits<double>::quiet_NaN()}};
     bridge.loadDocument(document);
-    EXPECT_EQ(scripts, QStringList{QStringLiteral(
-                           "window.MossleafBridge && window.MossleafBridge.loadDocument(null, 1);")});
+    EXPECT_EQ(scripts,
+              QStringList{QStringLiteral(
+                  "window.MossleafBridge && window.MossleafBridge.loadDocument(null, 1);")});
     ASSERT_EQ(delegate.events.size(), 1);
     EXPECT_EQ(delegate.events.first().kind, Kind::error);
     EXPECT_EQ(delegate.events.first().text, QStringLiteral("문서를 JSON으로 쓸 수 없습니다."));

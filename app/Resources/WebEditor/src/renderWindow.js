@@ -1,0 +1,342 @@
+import { Extension } from '@tiptap/core';
+import { Plugin, PluginKey, Selection, TextSelection } from '@tiptap/pm/state';
+
+// Chromium lays out every block of the focused editable element and, before every frame, reads
+// its whole text for the input method: in a note of a megabyte that is some 40 ms a frame, spent
+// on blocks nobody sees. So a long document renders only the top-level blocks near the viewport
+// and the selection. The others are display: none, and a margin on the next rendered block (or
+// the editor's bottom padding) holds their place at the height they had when last rendered. The
+// DOM, the document and the selection stay whole; only layout skips the hidden blocks. Where a
+// held height is a little off, scroll anchoring keeps the view still.
+
+// Below this size (positions) or this many top-level blocks every block is rendered.
+const windowedSize = 100000;
+const windowedBlocks = 200;
+// Rendered beyond each edge of the viewport and around the caret, in viewport heights: a page
+// key or a fast turn of the wheel stays among rendered blocks, and the window moves on once the
+// viewport comes within half of this of its edge.
+const reach = 1.5;
+const leastReach = 600;
+// The gap between two blocks until one has been measured, and a guess at the height of a block
+// never rendered, in CSS pixels.
+const usualGap = 5;
+const lineHeightGuess = 25;
+const charactersPerLineGuess = 60;
+// A resize rewraps every line; all blocks are measured again once it has settled.
+const resizeSettleMs = 200;
+
+const windowKey = new PluginKey('renderWindow');
+
+// Height of a top-level node as last rendered, from its top to the next block's top.
+const heights = new WeakMap();
+
+function blockIndex(doc, pos) {
+  return Math.min(doc.content.findIndex(pos).index, doc.childCount - 1);
+}
+
+// The first and last top-level block of the selection.
+function selectedBlocks(doc, selection) {
+  return { from: blockIndex(doc, selection.from), to: blockIndex(doc, selection.to) };
+}
+
+class RenderWindow {
+  constructor(view) {
+    this.view = view;
+    this.hidden = new WeakSet();
+    // What each block element shows now: { hidden, margin }; a block the view drew anew has
+    // nothing applied.
+    this.applied = new WeakMap();
+    this.padding = 0;
+    this.windowed = false;
+    // Every block stays rendered until the next transaction (the web view's find is running).
+    this.whole = false;
+    this.gap = usualGap;
+    this.frame = 0;
+    this.resizeTimer = null;
+    this.onScroll = () => this.schedule();
+    this.onResize = () => {
+      clearTimeout(this.resizeTimer);
+      this.resizeTimer = setTimeout(() => this.measureWhole(), resizeSettleMs);
+    };
+    window.addEventListener('scroll', this.onScroll, { passive: true });
+    window.addEventListener('resize', this.onResize);
+    this.measureWhole();
+  }
+
+  applies() {
+    const { doc } = this.view.state;
+    return !this.whole && doc.content.size >= windowedSize && doc.childCount >= windowedBlocks
+      // A widget between the blocks (the gap cursor) would shift every block's place.
+      && this.view.dom.childElementCount === doc.childCount;
+  }
+
+  update(view, prevState) {
+    const { state } = view;
+    if (windowKey.getState(state) !== windowKey.getState(prevState)) {
+      this.measureWhole();
+      return;
+    }
+    if (state.doc === prevState.doc && state.selection.eq(prevState.selection)) return;
+    this.whole = false;
+    if (!this.applies()) {
+      if (this.windowed) this.showAll();
+      return;
+    }
+    this.write();
+    // The selected blocks must be laid out before the view scrolls to them, and before the
+    // browser edits them in place (the input method replaces a selection itself).
+    const { doc, selection } = state;
+    const { from, to } = selectedBlocks(doc, selection);
+    let selectionHidden = false;
+    for (let i = from; i <= to && !selectionHidden; i += 1) {
+      selectionHidden = this.hidden.has(doc.child(i));
+    }
+    if (selectionHidden) this.place(true);
+    else this.schedule();
+  }
+
+  // The view hands the browser a new selection before plugin views hear of it, and a selection
+  // placed in a block that is not laid out makes the browser walk every hidden character to the
+  // nearest one that is. So the blocks about to be selected are laid out while the view still
+  // shows the old document.
+  revealSelection(tr, state) {
+    if (!this.windowed || this.view.state.doc !== tr.before) return;
+    const back = tr.mapping.invert();
+    const from = blockIndex(tr.before, back.map(state.selection.from, -1));
+    const to = blockIndex(tr.before, back.map(state.selection.to, 1));
+    const blocks = this.view.dom.children;
+    const changes = [];
+    for (let i = from; i <= to; i += 1) {
+      const applied = this.applied.get(blocks[i]);
+      if (applied !== undefined && applied.hidden) {
+        this.hidden.delete(tr.before.child(i));
+        changes.push({ element: blocks[i], hidden: false, margin: 0 });
+      }
+    }
+    this.mark(changes, this.padding);
+  }
+
+  destroy() {
+    window.removeEventListener('scroll', this.onScroll);
+    window.removeEventListener('resize', this.onResize);
+    cancelAnimationFrame(this.frame);
+    clearTimeout(this.resizeTimer);
+  }
+
+  // Renders every block until the next transaction, for a search of the rendered page.
+  showWhole() {
+    this.whole = true;
+    this.showAll();
+  }
+
+  showAll() {
+    this.hidden = new WeakSet();
+    const changes = [];
+    for (const element of this.view.dom.children) {
+      const applied = this.applied.get(element);
+      if (applied !== undefined && (applied.hidden || applied.margin > 0)) {
+        changes.push({ element, hidden: false, margin: 0 });
+      }
+    }
+    this.mark(changes, 0);
+    this.windowed = false;
+  }
+
+  measureWhole() {
+    this.showAll();
+    if (this.applies()) this.place(true);
+  }
+
+  schedule() {
+    if (this.frame === 0) {
+      this.frame = requestAnimationFrame(() => {
+        this.frame = 0;
+        if (this.applies()) this.place(false);
+      });
+    }
+  }
+
+  // Measures the rendered blocks and returns every block's top in page coordinates: rendered
+  // blocks where layout put them, hidden ones after them at their held heights.
+  measure() {
+    const { doc } = this.view.state;
+    const blocks = this.view.dom.children;
+    const count = doc.childCount;
+    const tops = new Float64Array(count);
+    const rendered = new Uint8Array(count);
+    const scrollY = window.scrollY;
+    let previous = null;
+    for (let i = 0; i < count; i += 1) {
+      const node = doc.child(i);
+      const applied = this.applied.get(blocks[i]);
+      if (applied !== undefined && applied.hidden) {
+        previous = null;
+        continue;
+      }
+      const rect = blocks[i].getBoundingClientRect();
+      tops[i] = rect.top + scrollY;
+      rendered[i] = 1;
+      if (previous !== null) {
+        const distance = tops[i] - tops[i - 1];
+        this.gap = distance - previous.height;
+        heights.set(previous.node, distance);
+      }
+      heights.set(node, rect.height + this.gap);
+      previous = { node, height: rect.height };
+    }
+    const first = rendered.indexOf(1);
+    let y = first < 0 ? this.view.dom.getBoundingClientRect().top + scrollY : tops[first];
+    for (let i = first - 1; i >= 0; i -= 1) {
+      y -= this.heightOf(doc.child(i));
+      tops[i] = y;
+    }
+    for (let i = Math.max(first, 0) + 1; i < count; i += 1) {
+      if (!rendered[i]) tops[i] = tops[i - 1] + this.heightOf(doc.child(i - 1));
+    }
+    return { tops, rendered };
+  }
+
+  heightOf(node) {
+    const height = heights.get(node);
+    if (height !== undefined) return height;
+    const lines = Math.max(1, Math.ceil(node.textContent.length / charactersPerLineGuess));
+    return lines * lineHeightGuess + this.gap;
+  }
+
+  // Moves the window to the viewport and the selection when they come near its edge, or always
+  // when `force` is set.
+  place(force) {
+    const { doc, selection } = this.view.state;
+    const count = doc.childCount;
+    const { tops, rendered } = this.measure();
+    const viewport = window.innerHeight || document.documentElement.clientHeight;
+    const margin = Math.max(reach * viewport, leastReach);
+    const scrollY = window.scrollY;
+    const head = blockIndex(doc, selection.head);
+    const selected = selectedBlocks(doc, selection);
+    const headTop = tops[head];
+    const wanted = (i, within) => {
+      const top = tops[i];
+      const bottom = i + 1 < count ? tops[i + 1] : top + this.heightOf(doc.child(i));
+      return (i >= selected.from && i <= selected.to)
+        || (bottom >= scrollY - within && top <= scrollY + viewport + within)
+        || (bottom >= headTop - within && top <= headTop + within);
+    };
+    if (!force) {
+      let settled = true;
+      let renderedCount = 0;
+      let wantedCount = 0;
+      for (let i = 0; i < count && settled; i += 1) {
+        if (rendered[i]) renderedCount += 1;
+        if (wanted(i, margin)) wantedCount += 1;
+        if (!rendered[i] && wanted(i, margin / 2)) settled = false;
+      }
+      // Blocks an edit rendered far away are hidden again too.
+      if (settled && renderedCount <= 2 * wantedCount) return;
+    }
+    const hidden = new WeakSet();
+    for (let i = 0; i < count; i += 1) {
+      if (!wanted(i, margin)) hidden.add(doc.child(i));
+    }
+    this.hidden = hidden;
+    this.write();
+  }
+
+  // Applies the hidden set to the current document: each run of hidden blocks leaves layout and
+  // the margin of the block after it, or the editor's padding at the end, takes its height. The
+  // marks are attributes and inline styles on the blocks' own elements, which the view neither
+  // reads as an edit (its observer is paused) nor keeps when it draws a block anew; a rule by
+  // position among the blocks would make every block added or removed restyle all after it.
+  write() {
+    const { doc } = this.view.state;
+    const blocks = this.view.dom.children;
+    const changes = [];
+    let runHeight = 0;
+    let windowed = false;
+    for (let i = 0; i < doc.childCount; i += 1) {
+      const node = doc.child(i);
+      const hidden = this.hidden.has(node);
+      let margin = 0;
+      if (hidden) {
+        runHeight += runHeight === 0 ? this.gap + this.heightOf(node) : this.heightOf(node);
+        windowed = true;
+      } else if (runHeight > 0) {
+        margin = Math.round(runHeight);
+        runHeight = 0;
+      }
+      const element = blocks[i];
+      const applied = this.applied.get(element);
+      if (applied === undefined ? hidden || margin > 0
+        : applied.hidden !== hidden || applied.margin !== margin) {
+        changes.push({ element, hidden, margin });
+      }
+    }
+    this.mark(changes, Math.round(runHeight));
+    this.windowed = windowed;
+  }
+
+  mark(changes, padding) {
+    if (changes.length === 0 && padding === this.padding) return;
+    this.view.domObserver.stopped(() => {
+      for (const { element, hidden, margin } of changes) {
+        element.toggleAttribute('data-offscreen', hidden);
+        if (margin > 0) element.style.setProperty('margin-top', `${margin}px`, 'important');
+        else element.style.removeProperty('margin-top');
+        if (element.getAttribute('style') === '') element.removeAttribute('style');
+        this.applied.set(element, { hidden, margin });
+      }
+      if (padding !== this.padding) {
+        const { style } = this.view.dom;
+        if (padding > 0) style.setProperty('padding-bottom', `${padding}px`, 'important');
+        else style.removeProperty('padding-bottom');
+        this.padding = padding;
+      }
+    });
+  }
+}
+
+// Ctrl+Home and Ctrl+End go to the document's ends, not to the ends of what is rendered.
+function toEnd(editor, atEnd, extend) {
+  const { state, view } = editor;
+  const end = atEnd ? Selection.atEnd(state.doc) : Selection.atStart(state.doc);
+  const selection = extend ? TextSelection.between(state.selection.$anchor, end.$head) : end;
+  view.dispatch(state.tr.setSelection(selection).scrollIntoView());
+  return true;
+}
+
+let renderWindow = null;
+
+export const RenderWindowExtension = Extension.create({
+  name: 'renderWindow',
+  addKeyboardShortcuts() {
+    return {
+      'Mod-Home': () => toEnd(this.editor, false, false),
+      'Mod-End': () => toEnd(this.editor, true, false),
+      'Shift-Mod-Home': () => toEnd(this.editor, false, true),
+      'Shift-Mod-End': () => toEnd(this.editor, true, true),
+    };
+  },
+  addProseMirrorPlugins() {
+    return [new Plugin({
+      key: windowKey,
+      // A new object for every new editor state: a loaded document is measured whole.
+      state: {
+        init: () => ({}),
+        apply: (tr, value, oldState, newState) => {
+          if (renderWindow !== null && renderWindow.view.state === oldState) {
+            renderWindow.revealSelection(tr, newState);
+          }
+          return value;
+        },
+      },
+      view: (view) => {
+        renderWindow = new RenderWindow(view);
+        return renderWindow;
+      },
+    })];
+  },
+});
+
+export function showWholeDocument() {
+  if (renderWindow !== null) renderWindow.showWhole();
+}
