@@ -95,6 +95,7 @@ function pauseFor(doc) {
 const lastReports = new Map();
 
 function postChanged(type, payload) {
+  postEncodedChange();
   const key = JSON.stringify(payload);
   if (lastReports.get(type) === key) return;
   lastReports.set(type, key);
@@ -127,11 +128,24 @@ function takeChange() {
   return json;
 }
 
-function flushChange() {
-  const json = takeChange();
-  if (json === null) return;
+// A change the timer has taken and encoded but not posted yet. In a long document encoding and
+// posting each take a good part of a frame, so the timer posts on the next turn and a frame can
+// go between. Every other report and hand-over posts it first: messages keep the order of the
+// changes.
+let encodedChange = null;
+
+function postEncodedChange() {
+  if (encodedChange === null) return;
+  const json = encodedChange;
+  encodedChange = null;
   postJson('docChanged', json);
   postHeadings(editor.state.doc);
+}
+
+function flushChange() {
+  postEncodedChange();
+  encodedChange = takeChange();
+  postEncodedChange();
 }
 
 function scheduleChange(minimumDelay = 0) {
@@ -144,8 +158,13 @@ function scheduleChange(minimumDelay = 0) {
   const delay = Math.min(pauseFor(editor.state.doc), longestWaitMs - waited);
   changeTimer = setTimeout(() => {
     changeTimer = null;
-    if (editor.view.composing) scheduleChange(compositionRetryMs);
-    else flushChange();
+    if (editor.view.composing) {
+      scheduleChange(compositionRetryMs);
+      return;
+    }
+    postEncodedChange();
+    encodedChange = takeChange();
+    if (encodedChange !== null) setTimeout(postEncodedChange, 0);
   }, Math.max(delay, minimumDelay, 0));
 }
 
@@ -271,6 +290,7 @@ window.MossleafBridge = Object.freeze({
     showWholeDocument();
   }),
   takePendingChange: guarded(() => {
+    postEncodedChange();
     const changesBefore = handedOutChanges;
     const change = takeChange();
     if (change !== null) postHeadings(editor.state.doc);
