@@ -3,8 +3,8 @@ import { Plugin, PluginKey, Selection, TextSelection } from '@tiptap/pm/state';
 
 // Chromium lays out every block of the focused editable element and, before every frame, reads
 // its whole text for the input method: in a note of a megabyte that is some 40 ms a frame, spent
-// on blocks nobody sees. So a long document renders only the top-level blocks near the viewport
-// and the selection. The others are display: none, and a margin on the next rendered block (or
+// on blocks nobody sees. So a long editable document renders only the top-level blocks near the
+// viewport and the selection; a read-only one (as the export reads it out) is rendered whole. The others are display: none, and a margin on the next rendered block (or
 // the editor's bottom padding) holds their place at the height they had when last rendered. The
 // DOM, the document and the selection stay whole; only layout skips the hidden blocks. Where a
 // held height is a little off, scroll anchoring keeps the view still.
@@ -48,6 +48,7 @@ class RenderWindow {
     this.applied = new WeakMap();
     this.padding = 0;
     this.windowed = false;
+    this.editable = view.editable;
     // Every block stays rendered until the next transaction (the web view's find is running).
     this.whole = false;
     this.gap = usualGap;
@@ -65,14 +66,16 @@ class RenderWindow {
 
   applies() {
     const { doc } = this.view.state;
-    return !this.whole && doc.content.size >= windowedSize && doc.childCount >= windowedBlocks
+    return !this.whole && this.view.editable && doc.content.size >= windowedSize && doc.childCount >= windowedBlocks
       // A widget between the blocks (the gap cursor) would shift every block's place.
       && this.view.dom.childElementCount === doc.childCount;
   }
 
   update(view, prevState) {
     const { state } = view;
-    if (windowKey.getState(state) !== windowKey.getState(prevState)) {
+    if (windowKey.getState(state) !== windowKey.getState(prevState)
+      || view.editable !== this.editable) {
+      this.editable = view.editable;
       this.measureWhole();
       return;
     }

@@ -141,7 +141,32 @@ TEST_F(RenderWindowTest, ALongNoteLaysOutOnlyTheBlocksNearTheViewAndKeepsItsHeig
         waitForFrames();
         EXPECT_TRUE(viewFilled()) << "scrolled to " << fraction;
         EXPECT_LT(laidOutBlocks(), paragraphCount / 3) << "scrolled to " << fraction;
+        if (fraction == 0.5) {
+            const QString path =
+                QStringLiteral(QT_TESTCASE_BUILDDIR "/editor-long-note-middle.png");
+            EXPECT_TRUE(controller->webView()->grab().save(path)) << path.toStdString();
+        }
     }
+}
+
+// The export reads the rendered blocks out of a read-only page.
+TEST_F(RenderWindowTest, AReadOnlyLongNoteIsLaidOutWholeWithNothingAdded)
+{
+    controller->setEditable(false);
+    loadLongDocument();
+    EXPECT_EQ(laidOutBlocks(), paragraphCount);
+    EXPECT_EQ(evaluate(QStringLiteral(
+                           "/offscreen|margin-top|padding-bottom/.test(document.getElementById("
+                           "'editor-root').innerHTML)"))
+                  .toBool(),
+              false);
+
+    controller->setEditable(true);
+    waitForFrames();
+    EXPECT_LT(laidOutBlocks(), paragraphCount / 5);
+    controller->setEditable(false);
+    waitForFrames();
+    EXPECT_EQ(laidOutBlocks(), paragraphCount);
 }
 
 TEST_F(RenderWindowTest, KeysAndLineJumpsReachBlocksThatAreNotLaidOut)
@@ -182,6 +207,36 @@ TEST_F(RenderWindowTest, KeysAndLineJumpsReachBlocksThatAreNotLaidOut)
     ASSERT_NE(extended, nullptr);
     EXPECT_TRUE(extended->selection->selectedText.startsWith(u"1번째 문단"));
     EXPECT_TRUE(extended->selection->selectedText.endsWith(u"\n"));
+}
+
+// Blocks an edit changes far from the view are laid out for it, then left out again; a resize
+// measures every block anew.
+TEST_F(RenderWindowTest, EditsAwayFromTheViewAndResizesKeepTheViewFilled)
+{
+    loadLongDocument();
+    const qsizetype before = delegate.events.size();
+    std::optional<int> replaced;
+    controller->replaceAll(QStringLiteral("Notes of"), QStringLiteral("Days of"), false,
+                           [&](int count) { replaced = count; });
+    ASSERT_TRUE(waitFor([&] { return replaced.has_value(); }));
+    EXPECT_EQ(*replaced, paragraphCount - 1);
+    const std::optional<EditorDocument> document = nextDocument(before);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->plainText().count(u"Days of the day."), paragraphCount - 1);
+    EXPECT_FALSE(document->plainText().contains(u"Notes"));
+    waitForFrames();
+    waitForFrames();
+    EXPECT_TRUE(viewFilled());
+    EXPECT_LT(laidOutBlocks(), paragraphCount / 3);
+
+    controller->webView()->resize(500, 400);
+    QTest::qWait(400);
+    waitForFrames();
+    evaluate(QStringLiteral("scrollTo(0, 0.7 * document.documentElement.scrollHeight)"));
+    waitForFrames();
+    waitForFrames();
+    EXPECT_TRUE(viewFilled());
+    EXPECT_LT(laidOutBlocks(), paragraphCount / 3);
 }
 
 TEST_F(RenderWindowTest, FindsTextInBlocksThatAreNotLaidOut)
