@@ -1,5 +1,6 @@
 import { Extension } from '@tiptap/core';
 import { Plugin, PluginKey, Selection, TextSelection } from '@tiptap/pm/state';
+import { postError } from './post.js';
 
 // Chromium lays out every block of the focused editable element and, before every frame, reads
 // its whole text for the input method: in a note of a megabyte that is some 40 ms a frame, spent
@@ -54,14 +55,34 @@ class RenderWindow {
     this.gap = usualGap;
     this.frame = 0;
     this.resizeTimer = null;
+    this.failed = false;
     this.onScroll = () => this.schedule();
     this.onResize = () => {
       clearTimeout(this.resizeTimer);
-      this.resizeTimer = setTimeout(() => this.measureWhole(), resizeSettleMs);
+      this.resizeTimer = setTimeout(() => this.safely(() => this.measureWhole()), resizeSettleMs);
     };
     window.addEventListener('scroll', this.onScroll, { passive: true });
     window.addEventListener('resize', this.onResize);
-    this.measureWhole();
+    this.safely(() => this.measureWhole());
+  }
+
+  // Leaving blocks out is only ever a saving: a failure is reported, every block is laid out
+  // from then on, and the transaction that ran into it goes on to be posted.
+  safely(action) {
+    if (this.failed) return;
+    try {
+      action();
+    } catch (error) {
+      this.failed = true;
+      postError(`긴 메모를 나누어 그리지 못해 메모 전체를 그립니다: ${error && error.message}`);
+      this.view.domObserver.stopped(() => {
+        for (const element of this.view.dom.children) {
+          element.removeAttribute('data-offscreen');
+          element.style.removeProperty('margin-top');
+        }
+        this.view.dom.style.removeProperty('padding-bottom');
+      });
+    }
   }
 
   applies() {
@@ -72,6 +93,10 @@ class RenderWindow {
   }
 
   update(view, prevState) {
+    this.safely(() => this.follow(view, prevState));
+  }
+
+  follow(view, prevState) {
     const { state } = view;
     if (windowKey.getState(state) !== windowKey.getState(prevState)
       || view.editable !== this.editable) {
@@ -103,6 +128,10 @@ class RenderWindow {
   // nearest one that is. So the blocks about to be selected are laid out while the view still
   // shows the old document.
   revealSelection(tr, state) {
+    this.safely(() => this.reveal(tr, state));
+  }
+
+  reveal(tr, state) {
     if (!this.windowed || this.view.state.doc !== tr.before) return;
     const back = tr.mapping.invert();
     const from = blockIndex(tr.before, back.map(state.selection.from, -1));
@@ -129,7 +158,7 @@ class RenderWindow {
   // Renders every block until the next transaction, for a search of the rendered page.
   showWhole() {
     this.whole = true;
-    this.showAll();
+    this.safely(() => this.showAll());
   }
 
   showAll() {
@@ -154,7 +183,9 @@ class RenderWindow {
     if (this.frame === 0) {
       this.frame = requestAnimationFrame(() => {
         this.frame = 0;
-        if (this.applies()) this.place(false);
+        this.safely(() => {
+          if (this.applies()) this.place(false);
+        });
       });
     }
   }

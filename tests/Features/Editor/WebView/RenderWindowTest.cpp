@@ -239,6 +239,27 @@ TEST_F(RenderWindowTest, EditsAwayFromTheViewAndResizesKeepTheViewFilled)
     EXPECT_LT(laidOutBlocks(), paragraphCount / 3);
 }
 
+TEST_F(RenderWindowTest, AFailureToLeaveBlocksOutIsReportedAndTypingGoesOn)
+{
+    loadLongDocument();
+    QWidget *input = focusedInput();
+    evaluate(QStringLiteral("Object.defineProperty(window, 'scrollY', { get() { throw new "
+                            "Error('no scroll offset'); } }); 0"));
+    const qsizetype before = delegate.events.size();
+    QTest::keyClick(input, Qt::Key_End, Qt::ControlModifier);
+    const RecordingDelegate::Event *error = delegate.waitFor(Kind::error, before);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->text.startsWith(u"긴 메모를 나누어 그리지 못해 메모 전체를 그립니다"))
+        << error->text.toStdString();
+    EXPECT_EQ(laidOutBlocks(), paragraphCount);
+
+    QTest::keyClicks(input, QStringLiteral("q"));
+    EXPECT_NE(delegate.waitFor(
+                  Kind::document, [](const auto &event) { return event.text.endsWith(u"끝표지q"); },
+                  before),
+              nullptr);
+}
+
 TEST_F(RenderWindowTest, FindsTextInBlocksThatAreNotLaidOut)
 {
     loadLongDocument();
