@@ -179,8 +179,14 @@ TEST_F(RenderWindowTest, KeysAndLineJumpsReachBlocksThatAreNotLaidOut)
     ASSERT_NE(selectionAfter(before, [](const auto &s) { return s.line == paragraphCount; }),
               nullptr);
     QTest::keyClicks(input, QStringLiteral("xy"));
+    QInputMethodEvent preedit(QStringLiteral("하"), {});
+    QCoreApplication::sendEvent(input, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("한"));
+    QCoreApplication::sendEvent(input, &commit);
     const RecordingDelegate::Event *typed = delegate.waitFor(
-        Kind::document, [](const auto &event) { return event.text.endsWith(u"끝표지xy"); }, before);
+        Kind::document, [](const auto &event) { return event.text.endsWith(u"끝표지xy한"); },
+        before);
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->document->content.size(), paragraphCount);
     waitForFrames();
