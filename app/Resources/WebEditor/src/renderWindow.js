@@ -5,10 +5,11 @@ import { postError } from './post.js';
 // Chromium lays out every block of the focused editable element and, before every frame, reads
 // its whole text for the input method: in a note of a megabyte that is some 40 ms a frame, spent
 // on blocks nobody sees. So a long editable document renders only the top-level blocks near the
-// viewport and the selection; a read-only one (as the export reads it out) is rendered whole. The others are display: none, and a margin on the next rendered block (or
-// the editor's bottom padding) holds their place at the height they had when last rendered. The
-// DOM, the document and the selection stay whole; only layout skips the hidden blocks. Where a
-// held height is a little off, scroll anchoring keeps the view still.
+// viewport and the selection; a read-only one (as the export reads it out) is rendered whole.
+// The others are display: none, and a margin on the next rendered block (or the editor's bottom
+// padding) holds their place at the height they had when last rendered. The DOM, the document
+// and the selection stay whole; only layout skips the hidden blocks. Where a held height is a
+// little off, scroll anchoring keeps the view still.
 
 // Below this size (positions) or this many top-level blocks every block is rendered.
 const windowedSize = 100000;
@@ -74,7 +75,8 @@ class RenderWindow {
       action();
     } catch (error) {
       this.failed = true;
-      postError(`긴 메모를 나누어 그리지 못해 메모 전체를 그립니다: ${error && error.message}`);
+      const reason = error && error.message;
+      postError(`긴 메모를 나누어 그리지 못해 메모 전체를 그립니다: ${reason}`);
       this.view.domObserver.stopped(() => {
         for (const element of this.view.dom.children) {
           element.removeAttribute('data-offscreen');
@@ -87,7 +89,8 @@ class RenderWindow {
 
   applies() {
     const { doc } = this.view.state;
-    return !this.whole && this.view.editable && doc.content.size >= windowedSize && doc.childCount >= windowedBlocks
+    return !this.whole && this.view.editable
+      && doc.content.size >= windowedSize && doc.childCount >= windowedBlocks
       // A widget between the blocks (the gap cursor) would shift every block's place.
       && this.view.dom.childElementCount === doc.childCount;
   }
@@ -218,13 +221,14 @@ class RenderWindow {
       heights.set(node, rect.height + this.gap);
       previous = { node, height: rect.height };
     }
-    const first = rendered.indexOf(1);
-    let y = first < 0 ? this.view.dom.getBoundingClientRect().top + scrollY : tops[first];
-    for (let i = first - 1; i >= 0; i -= 1) {
-      y -= this.heightOf(doc.child(i));
-      tops[i] = y;
+    // With no block rendered the first one starts where the editor does.
+    let start = rendered.indexOf(1);
+    if (start < 0) {
+      start = 0;
+      tops[0] = this.view.dom.getBoundingClientRect().top + scrollY;
     }
-    for (let i = Math.max(first, 0) + 1; i < count; i += 1) {
+    for (let i = start - 1; i >= 0; i -= 1) tops[i] = tops[i + 1] - this.heightOf(doc.child(i));
+    for (let i = start + 1; i < count; i += 1) {
       if (!rendered[i]) tops[i] = tops[i - 1] + this.heightOf(doc.child(i - 1));
     }
     return { tops, rendered };
