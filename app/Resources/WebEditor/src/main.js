@@ -281,14 +281,14 @@ window.MossleafBridge = Object.freeze({
   focusEditor: guarded(() => {
     editor.commands.focus();
   }),
-  // Returns the pending change instead of posting it, as the JSON text docChanged carries (null
-  // when there is none), with the number of changes handed out before it: the native side
-  // delivers it after those, whichever way it travels.
   // Lays out every block until the next edit or selection change, so that a search of the
   // rendered page finds text anywhere in the document.
   showWholeDocument: guarded(() => {
     showWholeDocument();
   }),
+  // Returns the pending change instead of posting it, as the JSON text docChanged carries (null
+  // when there is none), with the number of changes handed out before it: the native side
+  // delivers it after those, whichever way it travels.
   takePendingChange: guarded(() => {
     postEncodedChange();
     const changesBefore = handedOutChanges;
