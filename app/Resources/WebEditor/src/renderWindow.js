@@ -313,8 +313,25 @@ class RenderWindow {
     this.windowed = windowed;
   }
 
+  // The block under the upper part of the view and where it stands, or null when none is.
+  viewAnchor() {
+    const { left, width } = this.view.dom.getBoundingClientRect();
+    for (const y of [window.innerHeight / 3, window.innerHeight / 2, 1]) {
+      let element = document.elementFromPoint(left + width / 2, y);
+      while (element !== null && element.parentElement !== this.view.dom) {
+        element = element.parentElement;
+      }
+      if (element !== null) return { element, top: element.getBoundingClientRect().top };
+    }
+    return null;
+  }
+
+  // Changing the editor's padding turns the browser's scroll anchoring off for that layout, and
+  // held heights differ from the real ones after a resize: the block the reader looks at is kept
+  // in its place by hand.
   mark(changes, padding) {
     if (changes.length === 0 && padding === this.padding) return;
+    const anchor = this.viewAnchor();
     this.view.domObserver.stopped(() => {
       for (const { element, hidden, margin } of changes) {
         element.toggleAttribute('data-offscreen', hidden);
@@ -330,6 +347,10 @@ class RenderWindow {
         this.padding = padding;
       }
     });
+    if (anchor !== null && anchor.element.isConnected) {
+      const moved = anchor.element.getBoundingClientRect().top - anchor.top;
+      if (Math.abs(moved) >= 1) window.scrollBy(0, moved);
+    }
   }
 }
 
