@@ -58,7 +58,12 @@ class RenderWindow {
     this.resizeTimer = null;
     this.failed = false;
     this.onScroll = () => this.schedule();
+    // The block the reader looked at when the view last settled.
+    this.anchor = null;
     this.onResize = () => {
+      // A narrower view rewraps the lines above as well; the browser keeps the scroll offset
+      // and not what is read, so the view goes back to the block it showed.
+      this.safely(() => this.keep(this.anchor));
       clearTimeout(this.resizeTimer);
       this.resizeTimer = setTimeout(() => this.safely(() => this.measureWhole()), resizeSettleMs);
     };
@@ -242,8 +247,13 @@ class RenderWindow {
   }
 
   // Moves the window to the viewport and the selection when they come near its edge, or always
-  // when `force` is set.
+  // when `force` is set, and notes the block the reader looks at.
   place(force) {
+    this.placeWindow(force);
+    this.anchor = this.viewAnchor();
+  }
+
+  placeWindow(force) {
     const { doc, selection } = this.view.state;
     const count = doc.childCount;
     const { tops, rendered } = this.measure();
@@ -326,6 +336,12 @@ class RenderWindow {
     return null;
   }
 
+  keep(anchor) {
+    if (anchor === null || !anchor.element.isConnected) return;
+    const moved = anchor.element.getBoundingClientRect().top - anchor.top;
+    if (Math.abs(moved) >= 1) window.scrollBy(0, moved);
+  }
+
   // Changing the editor's padding turns the browser's scroll anchoring off for that layout, and
   // held heights differ from the real ones after a resize: the block the reader looks at is kept
   // in its place by hand.
@@ -347,10 +363,7 @@ class RenderWindow {
         this.padding = padding;
       }
     });
-    if (anchor !== null && anchor.element.isConnected) {
-      const moved = anchor.element.getBoundingClientRect().top - anchor.top;
-      if (Math.abs(moved) >= 1) window.scrollBy(0, moved);
-    }
+    this.keep(anchor);
   }
 }
 

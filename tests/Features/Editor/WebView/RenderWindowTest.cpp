@@ -235,14 +235,32 @@ TEST_F(RenderWindowTest, EditsAwayFromTheViewAndResizesKeepTheViewFilled)
     EXPECT_TRUE(viewFilled());
     EXPECT_LT(laidOutBlocks(), paragraphCount / 3);
 
-    controller->webView()->resize(500, 400);
-    QTest::qWait(400);
-    waitForFrames();
+    // The block the reader looks at stays in view through a resize that rewraps every line.
     evaluate(QStringLiteral("scrollTo(0, 0.7 * document.documentElement.scrollHeight)"));
+    waitForFrames();
+    waitForFrames();
+    // The index of the block at a third of the view's height.
+    const QString blockInView = QStringLiteral(R"JS((() => {
+        const editor = document.querySelector('.ProseMirror');
+        const rect = editor.getBoundingClientRect();
+        const block = document.elementFromPoint(rect.left + rect.width / 2, innerHeight / 3)
+          .closest('.ProseMirror > *');
+        return [...editor.children].indexOf(block);
+      })())JS");
+    const int looked = evaluate(blockInView).toInt();
+    ASSERT_GT(looked, 0);
+    controller->webView()->resize(340, 400);
+    QTest::qWait(400);
     waitForFrames();
     waitForFrames();
     EXPECT_TRUE(viewFilled());
     EXPECT_LT(laidOutBlocks(), paragraphCount / 3);
+    EXPECT_TRUE(
+        evaluate(QStringLiteral("(() => { const rect = document.querySelector('.ProseMirror')"
+                                ".children[%1].getBoundingClientRect(); return rect.height > 0"
+                                " && rect.top >= 0 && rect.top < innerHeight; })()")
+                     .arg(looked))
+            .toBool());
 }
 
 TEST_F(RenderWindowTest, AFailureToLeaveBlocksOutIsReportedAndTypingGoesOn)
