@@ -63,7 +63,7 @@ class RenderWindow {
     this.onResize = () => {
       // A narrower view rewraps the lines above as well; the browser keeps the scroll offset
       // and not what is read, so the view goes back to the block it showed.
-      this.safely(() => this.keep(this.anchor));
+      if (this.windowed) this.safely(() => this.keep(this.anchor));
       clearTimeout(this.resizeTimer);
       this.resizeTimer = setTimeout(() => this.safely(() => this.measureWhole()), resizeSettleMs);
     };
