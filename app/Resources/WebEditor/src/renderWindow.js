@@ -118,7 +118,8 @@ class RenderWindow {
       if (this.windowed) this.showAll();
       return;
     }
-    this.write();
+    // A selection of its own changes no block.
+    if (state.doc !== prevState.doc) this.write();
     // The selected blocks must be laid out before the view scrolls to them, and before the
     // browser edits them in place (the input method replaces a selection itself).
     const { doc, selection } = state;
@@ -144,16 +145,11 @@ class RenderWindow {
     const back = tr.mapping.invert();
     const from = blockIndex(tr.before, back.map(state.selection.from, -1));
     const to = blockIndex(tr.before, back.map(state.selection.to, 1));
-    const blocks = this.view.dom.children;
-    const changes = [];
+    let revealed = false;
     for (let i = from; i <= to; i += 1) {
-      const applied = this.applied.get(blocks[i]);
-      if (applied !== undefined && applied.hidden) {
-        this.hidden.delete(tr.before.child(i));
-        changes.push({ element: blocks[i], hidden: false, margin: 0 });
-      }
+      if (this.hidden.delete(tr.before.child(i))) revealed = true;
     }
-    this.mark(changes, this.padding);
+    if (revealed) this.write();
   }
 
   destroy() {
